@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QImage>
+#include <string>
+
+// Asks the desktop to open `address` with its default handler; the result is ignored.
+void ShellOpen(const std::string& address);
+
+// Shows topic `context` of the help file `helpFile` (a bare name, looked for beside the
+// executable) in the help window. A missing or unreadable file, or a topic it does not
+// hold, is silent.
+void ShowHelpContext(const std::string& helpFile, int context);
+
+// A copy of the screen rectangle (virtual-desktop coordinates). Where the platform cannot
+// capture, the picture is filled with the desktop's background colour.
+QImage CaptureScreenRect(int left, int top, int width, int height);

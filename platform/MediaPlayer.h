@@ -1,0 +1,41 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+// An error of the media system, carrying its message.
+class MediaError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// The narration player: opens the file named by FileName, plays it in the background, stops
+// it. One player drives the one audio output; the device is opened on first use.
+class TMediaPlayer {
+ public:
+  TMediaPlayer();
+  virtual ~TMediaPlayer();
+  TMediaPlayer(const TMediaPlayer&) = delete;
+  TMediaPlayer& operator=(const TMediaPlayer&) = delete;
+
+  const std::string& FileName() const { return fileName_; }
+  void SetFileName(const std::string& name) { fileName_ = name; }
+
+  // Closes the open file, if any, then opens FileName; returns when it is open. Throws
+  // MediaError with the media system's message; nothing is open afterwards.
+  virtual void Open();
+  // Plays the open file (from its beginning right after Open) and returns at once. Throws
+  // MediaError "Aucun périphérique MCI ouvert" when nothing is open.
+  virtual void Play();
+  // Halts the open file's playing; does nothing when nothing is open.
+  virtual void Stop();
+  virtual bool IsOpen() const;
+
+ private:
+  std::string fileName_;
+  struct Impl;
+  Impl* impl_ = nullptr;
+};
+
+// Number of sound output devices the system reports; 0 when there is none.
+int WaveOutDeviceCount();

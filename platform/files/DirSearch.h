@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+// Attribute bits of a directory entry, as story folders made on Windows know them.
+enum : uint32_t {
+  faReadOnly = 1,
+  faHidden = 2,
+  faSysFile = 4,
+  faVolumeID = 8,
+  faDirectory = 16,
+  faArchive = 32,
+  faAnyFile = 63,
+};
+
+// One directory entry: its name without folder, attribute bits, size in bytes and
+// last-write time (seconds since 1970). Hidden = the name starts with '.', folder = a
+// directory or a link to one, read-only = no write permission; system and volume label
+// never occur.
+struct TSearchRec {
+  std::string Name;
+  uint32_t Attr = 0;
+  int64_t Size = 0;
+  int64_t Time = 0;
+};
+
+// A directory search over one folder. Yields the entries whose names match `mask`
+// (wildcards '*' and '?', case-blind, on the whole name; "*.*" and "*" match every name),
+// "." and ".." included, in name order compared case-blind byte by byte. An entry is passed
+// over when it has one of the bits hidden, system, volume label or folder that `allowed`
+// does not hold (so normal files always come). A folder that cannot be listed, or whose
+// path is too long, yields nothing. The folder is read when the search starts and closed
+// at once: an open search holds no descriptor.
+class DirSearch {
+ public:
+  // `folder` ends in '/'.
+  DirSearch(const std::string& folder, const std::string& mask, uint32_t allowed);
+  ~DirSearch();
+  DirSearch(const DirSearch&) = delete;
+  DirSearch& operator=(const DirSearch&) = delete;
+
+  // Fills `rec` with the next entry; false when there is none left.
+  bool Next(TSearchRec& rec);
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
+// Whether `name` matches the wildcard `mask` ('*', '?'), case-blind over the whole name.
+bool MatchesMask(const std::string& name, const std::string& mask);
+
+// The process's current directory, ending in '/'; empty when it cannot be read.
+std::string CurrentDirectory();

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+
+// Story files are written on Windows: their paths may use '\' and may differ in letter
+// case from the files on disk. Returns the path to use on this system: every '\' becomes
+// '/', and a component that does not exist as written is replaced by the one entry of its
+// folder that equals it case-blind (the first in name order when several do). Components
+// that match nothing are kept as written, so the result names a missing file.
+std::string ResolveStoryPath(const std::string& path);
+
+// Whether a regular file (or a link to one) exists at the resolved path.
+bool StoryFileExists(const std::string& path);
+
+// The folder of the running executable, ending in '/'.
+std::string ExecutableFolder();
+
+// The full path of the running executable.
+std::string ExecutablePath();

@@ -1,0 +1,10 @@
+#include "resources/Resources.h"
+
+#include <QtCore/qglobal.h>
+
+static void InitOnce() { Q_INIT_RESOURCE(korinda); }
+
+void InitKorindaResources() {
+  static const bool done = (InitOnce(), true);
+  (void)done;
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string>
+
+#include "platform/files/DirSearch.h"
+#include "story/CurrentStory.h"
+#include "story/StoryReaders.h"
+
+// What the catalogue passes need of the main window.
+class CatalogueHost : public StorySummarySink {
+ public:
+  // Lets the user interface handle all its pending messages.
+  virtual void ProcessMessages() = 0;
+  // Appends one entry (the title's bytes) to the end of the title list.
+  virtual void AppendTitle(const std::string& title) = 0;
+  // The bytes of the selected entry of the title list; empty when none is selected.
+  virtual std::string CurrentTitle() = 0;
+};
+
+// The callbacks of the two passes, bound to the main window through `host`. Each lets the
+// user interface handle its pending messages first, catches every error and then answers
+// false, which stops the search.
+bool ListStoryFile(CatalogueHost& host, const std::string& folder, const TSearchRec& rec);
+bool MatchStoryFile(CatalogueHost& host, CurrentStory& story, const std::string& folder,
+                    const TSearchRec& rec);
+
+// First pass: appends every title of every story file below `folder` to the title list, in
+// search order. Stops silently at the first story file that cannot be read.
+void CollectTitles(CatalogueHost& host, const std::string& folder, const std::string& mask);
+
+// Second pass: loads the summary of every story file whose last title equals the current
+// title, then sets story.StoryFile and story.StoryFolder; the last match in search order
+// wins. Stops silently at the first error.
+void SelectStory(CatalogueHost& host, CurrentStory& story, const std::string& folder,
+                 const std::string& mask);

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "platform/files/DirSearch.h"
+
+// Called for each file found: the folder path (ending in '/') and the entry, valid only
+// during the call. Answers true to go on, false to stop the whole search. The user object
+// is whatever the callable captures.
+using FoundFileCallback = std::function<bool(const std::string& folder, const TSearchRec& rec)>;
+
+// Walks `folder` (empty: the current directory) and every folder below it, depth first,
+// files before sub-folders, calling `callback` for every file whose name matches `mask`
+// (empty: "*.*"). Hidden files are reported; hidden folders are not entered, and neither is
+// a folder that is already on the current path (a link loop). Reports nothing back.
+void FindFiles(const std::string& folder, const std::string& mask, const FoundFileCallback& callback);
