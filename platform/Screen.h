@@ -6,7 +6,7 @@ class Screen {
  public:
   virtual ~Screen() = default;
   virtual int BitsPerPixel() const = 0;
-  virtual int Width() const = 0;   // primary screen
+  virtual int Width() const = 0;  // primary screen
   virtual int Height() const = 0;
   virtual int DesktopWidth() const = 0;  // virtual desktop spanning all screens
   virtual int DesktopHeight() const = 0;
@@ -33,7 +33,9 @@ class FixedScreen : public Screen {
   int Height() const override { return height_; }
   int DesktopWidth() const override { return dw_; }
   int DesktopHeight() const override { return dh_; }
-  void Set(int bits, int width, int height) { bits_ = bits, width_ = dw_ = width, height_ = dh_ = height; }
+  void Set(int bits, int width, int height) {
+    bits_ = bits, width_ = dw_ = width, height_ = dh_ = height;
+  }
 
  private:
   int bits_, width_, height_, dw_, dh_;

@@ -2,7 +2,9 @@
 
 #include <QtCore/qglobal.h>
 
-static void InitOnce() { Q_INIT_RESOURCE(korinda); }
+static void InitOnce() {
+  Q_INIT_RESOURCE(korinda);
+}
 
 void InitKorindaResources() {
   static const bool done = (InitOnce(), true);

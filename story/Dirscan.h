@@ -14,4 +14,5 @@ using FoundFileCallback = std::function<bool(const std::string& folder, const TS
 // files before sub-folders, calling `callback` for every file whose name matches `mask`
 // (empty: "*.*"). Hidden files are reported; hidden folders are not entered, and neither is
 // a folder that is already on the current path (a link loop). Reports nothing back.
-void FindFiles(const std::string& folder, const std::string& mask, const FoundFileCallback& callback);
+void FindFiles(const std::string& folder, const std::string& mask,
+               const FoundFileCallback& callback);

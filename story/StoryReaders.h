@@ -20,7 +20,8 @@ class StorySummarySink {
 
 // Every "[TITLE]" value of the file, handed to `addTitle` in file order as soon as it is read.
 // Throws InOutError when the file cannot be opened or read.
-void ReadStoryTitles(const std::string& path, const std::function<void(const std::string&)>& addTitle);
+void ReadStoryTitles(const std::string& path,
+                     const std::function<void(const std::string&)>& addTitle);
 
 // The value of the last "[TITLE]" section of the file; empty when it has none.
 // Throws InOutError when the file cannot be opened or read.
