@@ -24,6 +24,10 @@ struct TSearchRec {
   uint32_t Attr = 0;
   int64_t Size = 0;
   int64_t Time = 0;
+  // Which file or folder this is on this system (links followed): two entries with the same
+  // device and inode are the same folder, however they were reached.
+  uint64_t Device = 0;
+  uint64_t Inode = 0;
 };
 
 // A directory search over one folder. Yields the entries whose names match `mask`
@@ -51,6 +55,10 @@ class DirSearch {
 
 // Whether `name` matches the wildcard `mask` ('*', '?'), case-blind over the whole name.
 bool MatchesMask(const std::string& name, const std::string& mask);
+
+// Sets `device` and `inode` to those of the folder at `folder` (links followed); false when
+// it is not a folder that can be looked at.
+bool FolderIdentity(const std::string& folder, uint64_t& device, uint64_t& inode);
 
 // The process's current directory, ending in '/'; empty when it cannot be read.
 std::string CurrentDirectory();

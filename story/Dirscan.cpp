@@ -1,0 +1,68 @@
+#include "story/Dirscan.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// What one run of FindFiles owns: its current path and the folders on it. A callback that
+// starts another search gets a search of its own and never touches this one.
+struct Search {
+  std::string path;
+  std::string mask;
+  const FoundFileCallback& callback;
+  std::vector<std::pair<uint64_t, uint64_t>> folders;  // device and inode, root first
+};
+
+bool OnCurrentPath(const Search& search, const TSearchRec& rec) {
+  return std::find(search.folders.begin(), search.folders.end(),
+                   std::make_pair(rec.Device, rec.Inode)) != search.folders.end();
+}
+
+// Reports the matching files of the current folder; false when the callback stopped.
+bool FilePass(Search& search) {
+  DirSearch files(search.path, search.mask, faAnyFile);
+  TSearchRec rec;
+  while (files.Next(rec)) {
+    if (rec.Attr & (faDirectory | faVolumeID)) continue;
+    if (!search.callback(search.path, rec)) return false;
+  }
+  return true;
+}
+
+// Searches the current folder and its sub-folders; false when the callback stopped. Kept
+// small: the recursion is as deep as the folder tree, and the entries live on the heap.
+bool SearchFolder(Search& search) {
+  const size_t length = search.path.size();
+  if (!FilePass(search)) return false;
+  DirSearch folders(search.path, "*.*", faDirectory);
+  TSearchRec rec;
+  while (folders.Next(rec)) {
+    if (!(rec.Attr & faDirectory) || rec.Name == "." || rec.Name == "..") continue;
+    // A link back to a folder above would otherwise be followed for ever.
+    if (OnCurrentPath(search, rec)) continue;
+    search.path += rec.Name;
+    search.path += '/';
+    search.folders.emplace_back(rec.Device, rec.Inode);
+    const bool goOn = SearchFolder(search);
+    search.folders.pop_back();
+    if (!goOn) return false;
+    search.path.resize(length);
+  }
+  return true;
+}
+
+}  // namespace
+
+void FindFiles(const std::string& folder, const std::string& mask,
+               const FoundFileCallback& callback) {
+  Search search{
+      folder.empty() ? CurrentDirectory() : folder, mask.empty() ? "*.*" : mask, callback, {}};
+  if (search.path.empty() || search.path.back() != '/') search.path += '/';
+  uint64_t device = 0, inode = 0;
+  if (FolderIdentity(search.path, device, inode)) search.folders.emplace_back(device, inode);
+  SearchFolder(search);
+}
