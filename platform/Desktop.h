@@ -3,6 +3,8 @@
 #include <QImage>
 #include <string>
 
+class QWidget;
+
 // Asks the desktop to open `address` with its default handler; the result is ignored.
 void ShellOpen(const std::string& address);
 
@@ -10,6 +12,12 @@ void ShellOpen(const std::string& address);
 // executable) in the help window. A missing or unreadable file, or a topic it does not
 // hold, is silent.
 void ShowHelpContext(const std::string& helpFile, int context);
+
+// The same for a help file given by its full path (the format is described in HelpFile.h).
+void ShowHelpFileTopic(const std::string& path, int context);
+
+// Makes the help key (F1) pressed anywhere in `window` show topic `context` of `helpFile`.
+void InstallHelpKey(QWidget* window, const std::string& helpFile, int context);
 
 // A copy of the screen rectangle (virtual-desktop coordinates). Where the platform cannot
 // capture, the picture is filled with the desktop's background colour.
