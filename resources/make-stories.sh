@@ -42,8 +42,8 @@ narrate() {
   local out=$1 text=$2
   espeak-ng -v fr -s 140 -w "$TMP/voice.wav" -- "$text"
   case $out in
-    *.wav) sox "$TMP/voice.wav" -r 22050 -c 1 -b 16 "$out" norm -1 pad 0.2 0.4 ;;
-    *.ogg) sox "$TMP/voice.wav" -r 22050 -c 1 -C 2 "$out" norm -1 pad 0.2 0.4 ;;
+    *.wav) sox -R "$TMP/voice.wav" -r 22050 -c 1 -b 16 "$out" norm -1 pad 0.2 0.4 ;;
+    *.ogg) sox -R "$TMP/voice.wav" -r 22050 -c 1 -C 2 "$out" norm -1 pad 0.2 0.4 ;;
   esac
 }
 
