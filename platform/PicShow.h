@@ -40,13 +40,20 @@ class TPicShow : public QWidget {
   bool AutoSize() const { return autoSize_; }
   void SetAutoSize(bool on) { autoSize_ = on; }
   bool Threaded() const { return false; }
+  // The colour the control is filled with; an invalid colour (the default) follows the
+  // window's background colour.
   QColor Color() const { return color_; }
   void SetColor(const QColor& color);
 
   // Drops the shown image: the control shows its colour and the background picture.
   void ClearImage();
   // Plays the change from what the control last showed on screen to Picture, by effect
-  // Style, and returns when the frame at progress 100 is shown.
+  // Style (see Transitions.h), and returns when the frame at progress 100 is shown: the
+  // prepared frame at progress 0, then one frame per Step (the last one at exactly 100),
+  // each painted at once; after every frame but the last, pending events are handled until
+  // more than Delay ms have passed since that frame began. Handlers run meanwhile may call
+  // StartTransition (it runs to its end, then this one goes on), ClearImage or SetPicture.
+  // A Step below 1 counts as 1.
   void StartTransition();
   // 0 before the first transition, strictly between 0 and 100 during one, 100 after.
   int TransitionProgress() const { return progress_; }
@@ -55,7 +62,23 @@ class TPicShow : public QWidget {
   void paintEvent(QPaintEvent* event) override;
 
  private:
+  QColor FillColor() const;
+  // Colour and background picture, at the control's size.
+  QImage ComposeBackground() const;
+  // What a repaint shows outside a transition: the background, then the shown image.
+  QImage ComposeResting() const;
+  // The image the next transition starts from, at the control's size.
+  QImage OldImageForTransition() const;
+  // Makes `frame` what the control shows at `progress` and paints it at once.
+  void PaintFrame(const struct TransitionImages& images, int progress, QImage& frame);
+  // Handles pending events until more than Delay ms have passed on `frameClock`; false when
+  // the control was deleted meanwhile.
+  bool WaitAfterFrame(const class QElapsedTimer& frameClock);
+
   QImage picture_, bgPicture_, shown_, lastPainted_;
+  // The frame of the running transition (the innermost one when they nest), painted instead
+  // of the resting composition.
+  const QImage* transitionFrame_ = nullptr;
   TBgMode bgMode_ = bmTiled;
   int style_ = 0, step_ = 4, delay_ = 40, progress_ = 0;
   bool autoSize_ = true;

@@ -1,0 +1,159 @@
+#include "platform/PicShow.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QPainter>
+#include <QPointer>
+#include <QThread>
+#include <algorithm>
+
+#include "platform/Picture.h"
+#include "platform/Transitions.h"
+
+// What one transition works from, copied when it starts so that handlers run between its
+// frames (which may change Picture or start another transition) cannot alter it.
+struct TransitionImages {
+  int style;
+  QImage oldImage;    // what was on screen, at the control's size
+  QImage picture;     // the new picture, at its own size
+  QImage target;      // the frame at progress 100: background, then the picture
+  QImage background;  // colour and background picture, for the zoom's uncovered parts
+};
+
+TPicShow::TPicShow(QWidget* parent) : QWidget(parent) {
+  setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void TPicShow::SetPicture(const QImage& picture) {
+  picture_ = picture;
+  if (autoSize_ && !picture_.isNull()) resize(picture_.size());
+}
+
+void TPicShow::LoadPicture(const std::string& path) {
+  SetPicture(LoadPictureFile(path));
+}
+
+void TPicShow::SetBgPicture(const QImage& picture) {
+  bgPicture_ = picture;
+  update();
+}
+
+void TPicShow::LoadBgPicture(const std::string& path) {
+  SetBgPicture(LoadPictureFile(path));
+}
+
+void TPicShow::SetBgMode(TBgMode mode) {
+  bgMode_ = mode;
+  update();
+}
+
+void TPicShow::SetColor(const QColor& color) {
+  color_ = color;
+  update();
+}
+
+void TPicShow::ClearImage() {
+  shown_ = QImage();
+  update();
+}
+
+QColor TPicShow::FillColor() const {
+  return color_.isValid() ? color_ : palette().color(QPalette::Window);
+}
+
+QImage TPicShow::ComposeBackground() const {
+  QImage frame(size(), QImage::Format_RGB32);
+  if (frame.isNull()) return frame;
+  frame.fill(FillColor());
+  if (bgPicture_.isNull() || bgMode_ == bmNone) return frame;
+  QPainter painter(&frame);
+  const QSize bg = bgPicture_.size();
+  switch (bgMode_) {
+    case bmTiled:
+      for (int y = 0; y < height(); y += bg.height())
+        for (int x = 0; x < width(); x += bg.width()) painter.drawImage(x, y, bgPicture_);
+      break;
+    case bmCentered:
+      painter.drawImage((width() - bg.width()) / 2, (height() - bg.height()) / 2, bgPicture_);
+      break;
+    case bmStretched:
+      painter.drawImage(frame.rect(), bgPicture_);
+      break;
+    case bmNone:
+      break;
+  }
+  return frame;
+}
+
+QImage TPicShow::ComposeResting() const {
+  QImage frame = ComposeBackground();
+  if (!shown_.isNull() && !frame.isNull()) QPainter(&frame).drawImage(0, 0, shown_);
+  return frame;
+}
+
+void TPicShow::paintEvent(QPaintEvent*) {
+  lastPainted_ = transitionFrame_ ? *transitionFrame_ : ComposeResting();
+  QPainter painter(this);
+  painter.drawImage(0, 0, lastPainted_);
+}
+
+QImage TPicShow::OldImageForTransition() const {
+  if (lastPainted_.size() == size()) return lastPainted_;
+  // Never painted, or painted at another size since: what the control would show now, with
+  // whatever it last painted in its top-left corner.
+  QImage old = ComposeResting();
+  if (!lastPainted_.isNull() && !old.isNull()) QPainter(&old).drawImage(0, 0, lastPainted_);
+  return old;
+}
+
+void TPicShow::PaintFrame(const TransitionImages& images, int progress, QImage& frame) {
+  if (images.style == 51 && progress > 0 && ZoomNeedsBackground(images.picture, frame.size()))
+    frame = images.background;
+  const bool zoom = images.style == 51 && progress < 100;
+  ComposeTransitionFrame(images.style, images.oldImage, zoom ? images.picture : images.target,
+                         progress, frame);
+  progress_ = progress;
+  transitionFrame_ = &frame;
+  repaint();
+}
+
+bool TPicShow::WaitAfterFrame(const QElapsedTimer& frameClock) {
+  const QPointer<TPicShow> self(this);
+  const qint64 limit = qint64(std::max(delay_, 0)) * 1000000;
+  do {
+    const qint64 remainingMs = (limit - frameClock.nsecsElapsed()) / 1000000 + 1;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, int(std::max<qint64>(remainingMs, 1)));
+    if (!self) return false;
+    if (frameClock.nsecsElapsed() <= limit) QThread::msleep(1);
+  } while (frameClock.nsecsElapsed() <= limit);
+  return true;
+}
+
+void TPicShow::StartTransition() {
+  const QImage picture = picture_;
+  TransitionImages images{style_, OldImageForTransition(), picture, ComposeBackground(), {}};
+  images.background = images.target;
+  if (!images.target.isNull() && !picture.isNull())
+    QPainter(&images.target).drawImage(0, 0, picture);
+  if (images.style == 51)
+    images.picture = images.picture.convertToFormat(images.picture.hasAlphaChannel()
+                                                        ? QImage::Format_ARGB32_Premultiplied
+                                                        : QImage::Format_RGB32);
+  // Two frame buffers in turn: the one painted last is shared with lastPainted_, so the
+  // next frame is composed into the other without copying.
+  QImage buffers[2] = {images.oldImage.copy(), images.oldImage.copy()};
+  const QImage* outerFrame = transitionFrame_;
+  const int step = std::max(step_, 1);
+  int current = 0;
+  PaintFrame(images, 0, buffers[current]);
+  for (int progress = std::min(step, 100);; progress = std::min(progress + step, 100)) {
+    QElapsedTimer frameClock;
+    frameClock.start();
+    current = 1 - current;
+    PaintFrame(images, progress, buffers[current]);
+    if (progress == 100) break;
+    if (!WaitAfterFrame(frameClock)) return;
+  }
+  transitionFrame_ = outerFrame;
+  shown_ = picture;
+}
