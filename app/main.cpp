@@ -1,6 +1,76 @@
 #include <QApplication>
+#include <QWindow>
+#include <exception>
+#include <memory>
+
+#include "app/Splash.h"
+#include "platform/Application.h"
+#include "platform/Screen.h"
+#include "platform/Settings.h"
+#include "platform/SingleInstance.h"
+#include "resources/Resources.h"
+#include "story/CurrentStory.h"
+#include "ui/main/Principal.h"
+#include "ui/viewer/Viewer.h"
+
+namespace {
+
+// The program's two windows. The viewer plays through the main window's narration player,
+// so it is declared second and destroyed first.
+struct ProgramWindows {
+  std::unique_ptr<TForm1> main;
+  std::unique_ptr<TForm2> viewer;
+};
+
+// Creating the main window checks the display (and may end the process there) and runs
+// the whole story search; creating the viewer loads its controls only.
+ProgramWindows CreateWindows(CurrentStory& story, Screen& screen) {
+  Application::SetHelpFile(Settings::kHelpFile);
+  Application::SetTitle(QString::fromUtf8(Settings::kApplicationTitle));
+  ProgramWindows windows;
+  windows.main = std::make_unique<TForm1>(story, screen);
+  windows.viewer = std::make_unique<TForm2>(story, windows.main->Player(), screen);
+  windows.main->SetViewer(windows.viewer.get());
+  return windows;
+}
+
+// The splash stays on screen while the windows are created and is gone, also when their
+// creation fails, before the main window is first shown.
+ProgramWindows CreateWindowsUnderSplash(CurrentStory& story, Screen& screen) {
+  const std::unique_ptr<TSplashForm> splash(ShowSplash(screen));
+  return CreateWindows(story, screen);
+}
+
+// Closing the main window ends the program even while another top-level window (the help
+// window, the About box) is still open.
+void QuitWhenClosed(TForm1& window) {
+  QObject::connect(window.windowHandle(), &QWindow::visibleChanged, qApp, [](bool visible) {
+    if (!visible) QCoreApplication::quit();
+  });
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
+  // Qt needs the command line; the program itself reads no argument.
   QApplication app(argc, argv);
+  // Taken before any window exists: a second copy ends here, silently and with no window.
+  if (CreateInstanceLock(Settings::kInstanceMutexName) == InstanceLock::AlreadyExists) return 0;
+  InitKorindaResources();
+
+  CurrentStory story;
+  QtScreen screen;
+  ProgramWindows windows;
+  try {
+    windows = CreateWindowsUnderSplash(story, screen);
+  } catch (const std::exception& error) {
+    // Nothing can run without the windows: report why, then end.
+    Application::ShowException(error);
+    return 1;
+  }
+
+  windows.main->show();
+  QuitWhenClosed(*windows.main);
+  QApplication::exec();
   return 0;
 }
