@@ -1,0 +1,112 @@
+#pragma once
+
+#include <QDialog>
+#include <functional>
+#include <string>
+
+#include "story/CurrentStory.h"
+
+class Screen;
+class TCaptionLabel;
+class TImageControl;
+class TMediaPlayer;
+class TPicShow;
+
+enum class TDirection { Back, Forward };
+
+// The black full-screen window on which a story's pages are played: an 800 x 600 page
+// picture in the middle of the screen, three text lines, two arrows and a key drawn over it.
+// Shown modally (exec) as often as the reader asks; nothing is reset when it is hidden, so
+// the next showing opens on the page where it was left.
+class TForm2 : public QDialog {
+  Q_OBJECT
+ public:
+  // The modal result when the reader leaves the story.
+  static constexpr int kLeaveResult = 8;
+  // Windows virtual-key codes that FormKeyDown acts on.
+  static constexpr int kKeySpace = 32, kKeyEscape = 27, kKeyLeft = 37, kKeyRight = 39;
+  static constexpr int kKeyF1 = 112;
+
+  TForm2(CurrentStory& story, TMediaPlayer& player, Screen& screen, QWidget* parent = nullptr);
+
+  TCaptionLabel* Line1;
+  TCaptionLabel* Line2;
+  TCaptionLabel* Line3;
+  TImageControl* Gauche;
+  TImageControl* Droite;
+  TImageControl* Quitter;
+  TPicShow* Pic;
+
+  // Centres the picture on the screen and places the overlay controls on it.
+  void PlaceControls();
+  // Reads page PageNumber and puts its picture, texts and narration file in place, with
+  // the overlay controls hidden; the screen still shows what it showed.
+  void LoadPage();
+  void ShowPageControls();
+  void PlayNarration();
+  void StopNarration();
+  void TurnPage(TDirection direction);
+  void LeaveViewer();
+
+  // Event handlers, run by the window's events and callable directly.
+  void FormActivate();
+  void FormKeyDown(int key);
+  void FormResize();
+  void GaucheMouseDown(int x, int y);
+  void GaucheMouseUp(int x, int y);
+  void DroiteMouseDown(int x, int y);
+  void DroiteMouseUp(int x, int y);
+  void QuitterMouseDown(int x, int y);
+  void QuitterMouseUp(int x, int y);
+  void Line1Click();
+  void Line2Click();
+  void Line3Click();
+
+  // The Windows key code of a Qt key; 0 for keys the viewer has no use for.
+  static int KeyCode(int qtKey);
+
+  void setVisible(bool visible) override;
+
+ public slots:
+  // Escape reaches the window only through FormKeyDown.
+  void reject() override {}
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  // Counts the handlers that are running, nested ones included, so that a window asked to
+  // close from inside a page turn closes only once the outermost handler has returned.
+  class RunningScope {
+   public:
+    explicit RunningScope(TForm2& form);
+    ~RunningScope();
+    RunningScope(const RunningScope&) = delete;
+    RunningScope& operator=(const RunningScope&) = delete;
+
+   private:
+    TForm2& form_;
+  };
+
+  void CreateControls();
+  void ConnectControls();
+  // Runs an event handler: any error ends it and is shown by the standard error report.
+  void Dispatch(const std::function<void()>& handler);
+  // Input is handled only after the activation of the showing has run.
+  void HandleInput(const std::function<void()>& handler);
+  void RunPendingActivation();
+  void RequestClose(int result);
+  std::string PicturePath() const;
+  std::string SoundPath() const;
+  bool NarrationEnabled() const;
+
+  CurrentStory& story_;
+  TMediaPlayer& player_;
+  Screen& screen_;
+  int running_ = 0;
+  bool closePending_ = false;
+  bool activationPending_ = false;
+};
