@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+#include <limits.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "platform/files/DirSearch.h"
+#include "tests/unit/files/TempDir.h"
+
+namespace {
+
+struct MaskCase {
+  std::string name, mask;
+  bool matches;
+};
+void PrintTo(const MaskCase& c, std::ostream* os) {
+  *os << testing::PrintToString(c.name) << " ~ " << testing::PrintToString(c.mask);
+}
+
+class WildcardMask : public testing::TestWithParam<MaskCase> {};
+
+TEST_P(WildcardMask, MatchesWholeNameCaseBlind) {
+  const auto& c = GetParam();
+  EXPECT_EQ(MatchesMask(c.name, c.mask), c.matches) << c.name << " / " << c.mask;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WildcardMask,
+    testing::Values(MaskCase{"a.krn", "*.KRN", true}, MaskCase{"Story.Krn", "*.KRN", true},
+                    MaskCase{"a.krn.bak", "*.KRN", false}, MaskCase{"a.krnx", "*.KRN", false},
+                    MaskCase{".KRN", "*.KRN", true}, MaskCase{"akrn", "*.KRN", false},
+                    MaskCase{"noext", "*.*", true}, MaskCase{".", "*.*", true},
+                    MaskCase{"noext", "*", true}, MaskCase{"ab", "a?", true},
+                    MaskCase{"a", "a?", false}, MaskCase{"abc", "a?", false},
+                    MaskCase{"x.KRN.KRN", "*.KRN", true}, MaskCase{"aXbXc", "a*b*c", true},
+                    MaskCase{"aXbXd", "a*b*c", false}, MaskCase{"\xe9t\xe9.krn", "*.KRN", true},
+                    MaskCase{"\xc9T\xc9.KRN", "\xe9t\xe9.KRN", false},  // ASCII letters only
+                    MaskCase{"ABC", "abc", true}, MaskCase{"", "*", true},
+                    MaskCase{"a", "", false}),
+    [](const auto& info) { return "case_" + std::to_string(info.index); });
+
+using Names = std::vector<std::string>;
+
+Names List(const std::string& folder, const std::string& mask, uint32_t allowed) {
+  DirSearch search(folder, mask, allowed);
+  Names names;
+  TSearchRec rec;
+  while (search.Next(rec)) names.push_back(rec.Name);
+  return names;
+}
+
+TSearchRec Entry(const std::string& folder, const std::string& name) {
+  DirSearch search(folder, name, faAnyFile);
+  TSearchRec rec;
+  EXPECT_TRUE(search.Next(rec)) << name;
+  return rec;
+}
+
+TEST(DirSearch, NameOrderIsCaseBlindByteByByte) {
+  TempDir dir;
+  for (const char* f : {"b", "_u", "C", "a", "Ab", "aa", "B1", "\xe9"}) dir.Write(f, "");
+  EXPECT_EQ(List(dir.Path(), "*.*", faAnyFile),
+            (Names{".", "..", "a", "aa", "Ab", "b", "B1", "C", "_u", "\xe9"}));
+}
+
+TEST(DirSearch, AttributesAsWindowsWouldShowThem) {
+  TempDir dir;
+  dir.Write("file.KRN", "12345");
+  dir.Write(".hidden", "");
+  dir.Folder("folder");
+  std::filesystem::create_directory_symlink(dir.Path() + "folder", dir.Path() + "link");
+  std::filesystem::create_symlink(dir.Path() + "absent", dir.Path() + "dangling");
+
+  const TSearchRec file = Entry(dir.Path(), "file.KRN");
+  EXPECT_EQ(file.Attr, 0u);
+  EXPECT_EQ(file.Size, 5);
+  EXPECT_NEAR(file.Time, time(nullptr), 60 * 60);
+  EXPECT_EQ(Entry(dir.Path(), ".hidden").Attr, uint32_t{faHidden});
+  EXPECT_EQ(Entry(dir.Path(), "folder").Attr, uint32_t{faDirectory});
+  const TSearchRec link = Entry(dir.Path(), "link");
+  EXPECT_EQ(link.Attr, uint32_t{faDirectory});
+  EXPECT_EQ(link.Inode, Entry(dir.Path(), "folder").Inode);
+  EXPECT_EQ(Entry(dir.Path(), "dangling").Attr & faDirectory, 0u);
+  EXPECT_EQ(Entry(dir.Path(), ".").Attr, uint32_t{faDirectory});  // not hidden
+
+  if (geteuid() != 0) {  // root may write anything
+    chmod(file.Name.c_str(), 0);
+    ASSERT_EQ(chmod((dir.Path() + "file.KRN").c_str(), 0444), 0);
+    EXPECT_EQ(Entry(dir.Path(), "file.KRN").Attr, uint32_t{faReadOnly});
+  }
+}
+
+// Hidden and folder entries come only when allowed; normal files always come.
+TEST(DirSearch, AllowedBitsFilterEntries) {
+  TempDir dir;
+  dir.Write("f", "");
+  dir.Write(".h", "");
+  dir.Folder("d");
+  dir.Folder(".hd");
+  EXPECT_EQ(List(dir.Path(), "*.*", 0), (Names{"f"}));
+  EXPECT_EQ(List(dir.Path(), "*.*", faHidden), (Names{".h", "f"}));
+  EXPECT_EQ(List(dir.Path(), "*.*", faDirectory), (Names{".", "..", "d", "f"}));
+  EXPECT_EQ(List(dir.Path(), "*.*", faAnyFile), (Names{".", "..", ".h", ".hd", "d", "f"}));
+  EXPECT_EQ(List(dir.Path(), "?", faAnyFile), (Names{".", "d", "f"}));
+}
+
+TEST(DirSearch, FolderThatCannotBeListedYieldsNothing) {
+  TempDir dir;
+  EXPECT_TRUE(List(dir.Path() + "absent/", "*.*", faAnyFile).empty());
+  EXPECT_TRUE(List(dir.Write("plain", "") + "/", "*.*", faAnyFile).empty());
+  EXPECT_TRUE(List(dir.Path() + std::string(PATH_MAX, 'x') + "/", "*.*", faAnyFile).empty());
+}
+
+TEST(CurrentDirectory, EndsInSeparator) {
+  TempDir dir;
+  const auto previous = std::filesystem::current_path();
+  std::filesystem::current_path(dir.Path());
+  const std::string current = CurrentDirectory();
+  std::filesystem::current_path(previous);
+  EXPECT_EQ(current, std::filesystem::canonical(dir.Path()).string() + "/");
+}
+
+}  // namespace

@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/files/FilePaths.h"
+#include "story/Catalogue.h"
+#include "tests/unit/files/TempDir.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+// Stands in for the main window: a title list with a selected entry, a description and a
+// cover that loads only files that exist.
+class FakeHost : public CatalogueHost {
+ public:
+  void ProcessMessages() override {
+    ++messageRounds;
+    if (onMessages) onMessages();
+  }
+  void AppendTitle(const std::string& title) override { titles.push_back(title); }
+  std::string CurrentTitle() override { return current; }
+  void ClearDescription() override { description.clear(); }
+  void AppendDescriptionLine(const std::string& line) override { description.push_back(line); }
+  void LoadCover(const std::string& path) override {
+    if (!StoryFileExists(path)) throw std::runtime_error("no bitmap at " + path);
+    cover = path;
+  }
+
+  Lines titles;
+  std::string current;
+  Lines description;
+  std::string cover;
+  int messageRounds = 0;
+  std::function<void()> onMessages;
+};
+
+// A story file with the given title lines (none when empty) and a one-line description.
+std::string Story(const Lines& titles, const std::string& description,
+                  const std::string& rest = "") {
+  std::string text;
+  for (const auto& t : titles) text += "[TITLE]\r\n" + t + "\r\n";
+  return text + "[COMMENT]\r\n" + description + "\r\n\r\n" + rest;
+}
+
+class Catalogue : public testing::Test {
+ protected:
+  TempDir dir;
+  FakeHost host;
+  CurrentStory story;
+  std::string root() const { return dir.Path(); }
+};
+
+TEST_F(Catalogue, NoStoryFilesLeavesEverythingEmpty) {
+  dir.Write("readme.txt", "[TITLE]\r\nPas une histoire\r\n");
+  CollectTitles(host, root(), "*.KRN");
+  SelectStory(host, story, root(), "*.KRN");
+  EXPECT_TRUE(host.titles.empty());
+  EXPECT_EQ(host.messageRounds, 0);
+  EXPECT_EQ(story.StoryFile, "");
+  EXPECT_EQ(story.PageCount, 0);
+}
+
+TEST_F(Catalogue, TitlesListedInSearchOrderWithDuplicatesAndEmptyOnes) {
+  dir.Write("a.KRN", Story({"Un", "Deux"}, "a"));
+  dir.Write("b.krn", Story({"Un"}, "b"));
+  dir.Write("c.KRN", Story({}, "c"));
+  dir.Write("sub/d.KRN", Story({""}, "d"));
+  CollectTitles(host, root(), "*.KRN");
+  EXPECT_EQ(host.titles, (Lines{"Un", "Deux", "Un", ""}));
+  EXPECT_EQ(host.messageRounds, 4);
+}
+
+// Every title equal to the current one is loaded in turn; the last in search order wins.
+TEST_F(Catalogue, LastMatchInSearchOrderIsSelected) {
+  dir.Write("a.KRN", Story({"Un", "Deux"}, "a", "[PAGECOUNT]\r\n4\r\n"));
+  dir.Write("b.KRN", Story({"Un"}, "b"));
+  dir.Write("sub/c.KRN", Story({"Trois"}, "c"));
+  struct Case {
+    std::string title, file, description;
+  };
+  for (const Case& c :
+       {Case{"Un", "b.KRN", "b"}, Case{"Deux", "a.KRN", "a"}, Case{"Trois", "sub/c.KRN", "c"}}) {
+    host.current = c.title;
+    SelectStory(host, story, root(), "*.KRN");
+    EXPECT_EQ(story.StoryFile, root() + c.file) << c.title;
+    EXPECT_EQ(story.StoryFolder, story.StoryFile.substr(0, story.StoryFile.rfind('/') + 1));
+    EXPECT_EQ(host.description, (Lines{c.description, ""}));
+  }
+  EXPECT_EQ(story.PageCount, 4);  // kept from "Deux": the later stories have no count
+}
+
+TEST_F(Catalogue, FilesWithoutTitleAllMatchTheEmptyCurrentTitle) {
+  dir.Write("a.KRN", Story({}, "a", "[PAGECOUNT]\r\n3\r\n"));
+  dir.Write("b.KRN", Story({}, "b"));
+  CollectTitles(host, root(), "*.KRN");
+  ASSERT_TRUE(host.titles.empty());
+  Lines loaded;
+  host.onMessages = [&] { loaded.push_back(host.description.empty() ? "" : host.description[0]); };
+  story.PageNumber = 9;
+  SelectStory(host, story, root(), "*.KRN");
+  EXPECT_EQ(story.StoryFile, root() + "b.KRN");
+  EXPECT_EQ(host.description, (Lines{"b", ""}));
+  EXPECT_EQ(story.PageCount, 3);
+  EXPECT_EQ(story.PageNumber, 1);
+}
+
+// An empty picture value names the story folder, which is no picture: the pass stops, and
+// the story selected before stays selected while the page count already read stays too.
+TEST_F(Catalogue, FailedSummaryKeepsPreviousStory) {
+  dir.Write("cover.bmp", "BM");
+  dir.Write("a.KRN", Story({"Un"}, "a", "[PICTURE]\r\ncover.bmp\r\n"));
+  dir.Write("b.KRN", Story({"Un"}, "b", "[PAGECOUNT]\r\n8\r\n[PICTURE]\r\n\r\n"));
+  dir.Write("c.KRN", Story({"Un"}, "c"));
+  host.current = "Un";
+  SelectStory(host, story, root(), "*.KRN");
+  EXPECT_EQ(story.StoryFile, root() + "a.KRN");
+  EXPECT_EQ(host.cover, root() + "cover.bmp");
+  EXPECT_EQ(host.description, (Lines{"b", ""}));
+  EXPECT_EQ(story.PageCount, 8);
+  EXPECT_EQ(host.messageRounds, 2);  // c.KRN never looked at
+}
+
+// A story file that cannot be read stops both passes there.
+TEST_F(Catalogue, UnreadableFileBeforeTheMatchStopsThePass) {
+  dir.Write("a.KRN", Story({"Un"}, "a"));
+  ASSERT_EQ(mkfifo((root() + "b.KRN").c_str(), 0600), 0);
+  dir.Write("c.KRN", Story({"Deux"}, "c"));
+  CollectTitles(host, root(), "*.KRN");
+  EXPECT_EQ(host.titles, (Lines{"Un"}));
+  host.current = "Deux";
+  SelectStory(host, story, root(), "*.KRN");
+  EXPECT_EQ(story.StoryFile, "");
+  EXPECT_TRUE(host.description.empty());
+}
+
+// A title change handled in the middle of a pass runs a whole pass of its own; the outer
+// pass then compares its remaining files with the new title.
+TEST_F(Catalogue, NestedSelectionFromPendingMessages) {
+  dir.Write("a.KRN", Story({"A"}, "a"));
+  dir.Write("b.KRN", Story({"B"}, "b"));
+  dir.Write("c.KRN", Story({"A"}, "c"));
+  dir.Write("d.KRN", Story({"B"}, "d"));
+  Lines loads;
+  struct LogHost : FakeHost {
+    Lines* loads;
+    void ClearDescription() override {
+      loads->push_back("load");
+      FakeHost::ClearDescription();
+    }
+    void AppendDescriptionLine(const std::string& line) override {
+      if (!line.empty()) loads->back() = line;
+      FakeHost::AppendDescriptionLine(line);
+    }
+  } logHost;
+  logHost.loads = &loads;
+  logHost.current = "A";
+  bool changed = false;
+  logHost.onMessages = [&] {
+    if (changed || logHost.messageRounds != 2) return;
+    changed = true;
+    logHost.current = "B";
+    SelectStory(logHost, story, root(), "*.KRN");
+  };
+  SelectStory(logHost, story, root(), "*.KRN");
+  EXPECT_EQ(loads, (Lines{"a", "b", "d", "b", "d"}));
+  EXPECT_EQ(story.StoryFile, root() + "d.KRN");
+}
+
+}  // namespace
