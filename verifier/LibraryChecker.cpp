@@ -1,0 +1,96 @@
+#include "verifier/LibraryChecker.h"
+
+#include <algorithm>
+#include <map>
+
+#include "platform/Picture.h"
+#include "platform/files/FilePaths.h"
+#include "story/Catalogue.h"
+#include "verifier/PageText.h"
+
+namespace {
+
+// The main window as the catalogue passes see it, without a window: a title list with one
+// chosen entry, and a cover loaded exactly as the main window loads it.
+class PassHost : public CatalogueHost {
+ public:
+  void ProcessMessages() override {}
+  void AppendTitle(const std::string& title) override { titles.push_back(title); }
+  std::string CurrentTitle() override { return current; }
+  void ClearDescription() override {}
+  void AppendDescriptionLine(const std::string&) override {}
+  void LoadCover(const std::string& path) override { LoadWindowsBitmap(ResolveStoryPath(path)); }
+
+  std::vector<std::string> titles;
+  std::string current;
+};
+
+TSearchRec Entry(const FoundStory& story) {
+  TSearchRec rec;
+  rec.Name = story.name;
+  return rec;
+}
+
+}  // namespace
+
+void LibraryChecker::Check(const std::vector<FoundStory>& stories) {
+  std::vector<std::string> titles;
+  const size_t listed = ListTitles(stories, titles);
+  for (size_t i = listed + 1; i < stories.size(); ++i)
+    report_.Add(stories[i].Path(), 0, Severity::Error,
+                "l'histoire n'apparaît pas dans la liste : Korinda arrête la recherche des "
+                "titres avant elle, sur " +
+                    stories[listed].Path() + " qui ne peut pas être lu");
+  CheckReachable(stories, std::min(listed, stories.size()));
+}
+
+size_t LibraryChecker::ListTitles(const std::vector<FoundStory>& stories,
+                                  std::vector<std::string>& titles) {
+  PassHost host;
+  size_t i = 0;
+  for (; i < stories.size(); ++i)
+    if (!ListStoryFile(host, stories[i].folder, Entry(stories[i]))) break;
+  titles = host.titles;
+  return i;
+}
+
+LibraryChecker::Selection LibraryChecker::Select(const std::vector<FoundStory>& stories,
+                                                 const std::string& title) {
+  PassHost host;
+  host.current = title;
+  CurrentStory story;
+  Selection selection;
+  for (size_t i = 0; i < stories.size(); ++i) {
+    if (MatchStoryFile(host, story, stories[i].folder, Entry(stories[i]))) continue;
+    selection.stoppedAt = static_cast<int>(i);
+    break;
+  }
+  selection.selected = story.StoryFile;
+  return selection;
+}
+
+// Choosing a story's title must end on that story. A story whose own summary fails is
+// reported with its own sections; here only what other files do to it.
+void LibraryChecker::CheckReachable(const std::vector<FoundStory>& stories, size_t listed) {
+  std::map<std::string, Selection> selections;
+  for (size_t i = 0; i < listed; ++i) {
+    const std::string path = stories[i].Path();
+    std::vector<std::string> own;
+    ReadStoryTitles(path, [&own](const std::string& title) { own.push_back(title); });
+    if (own.empty()) continue;
+    const std::string& title = own.back();
+    if (!selections.count(title)) selections[title] = Select(stories, title);
+    const Selection& selection = selections[title];
+    if (selection.selected == path || selection.stoppedAt == static_cast<int>(i)) continue;
+    const std::string shown = "« " + PageText::Shown(title) + " »";
+    if (selection.stoppedAt >= 0 && selection.stoppedAt < static_cast<int>(i))
+      report_.Add(path, 0, Severity::Error,
+                  "l'histoire ne peut pas être choisie : en cherchant le titre " + shown +
+                      ", Korinda s'arrête avant elle, sur " + stories[selection.stoppedAt].Path() +
+                      " dont le résumé ne se charge pas");
+    else if (!selection.selected.empty())
+      report_.Add(path, 0, Severity::Error,
+                  "le titre " + shown + " est aussi celui de " + selection.selected +
+                      " : Korinda ouvre toujours celle-là, la dernière trouvée");
+  }
+}

@@ -1,0 +1,153 @@
+#include "verifier/MediaChecker.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QImage>
+#include <QImageReader>
+
+#include "platform/MediaPlayer.h"
+#include "platform/Picture.h"
+#include "platform/files/FilePaths.h"
+#include "verifier/PageText.h"
+
+namespace {
+
+std::string Quoted(const std::string& value) {
+  return "« " + PageText::Shown(value) + " »";
+}
+
+std::string PageWhere(int page) {
+  return "page " + std::to_string(page) + " : ";
+}
+
+bool ExistsAsWritten(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0;
+}
+
+// What the picture really is when its content says so, e.g. "PNG"; empty when unknown.
+std::string ContentFormat(const std::string& path) {
+  QImageReader reader(QString::fromStdString(path));
+  reader.setDecideFormatFromContent(true);
+  return reader.format().toUpper().toStdString();
+}
+
+std::string ExtensionFormat(const std::string& path) {
+  const size_t dot = path.find_last_of("./");
+  if (dot == std::string::npos || path[dot] != '.') return {};
+  std::string ext = QString::fromStdString(path.substr(dot + 1)).toUpper().toStdString();
+  return ext == "JPG" ? "JPEG" : ext;
+}
+
+std::string SizeText(const QImage& image) {
+  return std::to_string(image.width()) + " × " + std::to_string(image.height());
+}
+
+// The one player the checks open narration with; it never plays anything.
+TMediaPlayer& Player() {
+  static TMediaPlayer player;
+  return player;
+}
+
+}  // namespace
+
+std::string MediaChecker::WhyNotLoaded(const std::string& path, const std::string& error,
+                                       bool bitmapOnly) {
+  if (access(path.c_str(), R_OK) != 0) return "le fichier ne peut pas être lu (droits d'accès)";
+  if (error.rfind("Format d'image inconnu", 0) == 0)
+    return "Korinda ne lit pas ce format d'image (BMP, PNG, JPEG, GIF ou ICO seulement)";
+  if (error.rfind("Image trop grande", 0) == 0) return "l'image est bien trop grande";
+  const std::string content = ContentFormat(path);
+  if (bitmapOnly && !content.empty() && content != "BMP")
+    return "c'est une image " + content + ", pas une image bitmap Windows (BMP)";
+  if (!bitmapOnly && !content.empty() && content != ExtensionFormat(path))
+    return "c'est une image " + content + " sous un nom en ." +
+           QString::fromStdString(ExtensionFormat(path)).toLower().toStdString();
+  return bitmapOnly ? "ce n'est pas une image bitmap Windows valide (fichier abîmé ou tronqué)"
+                    : "l'image est abîmée ou tronquée";
+}
+
+// Korinda finds "Images\Page1.PNG" for "images/page1.png", but other programs and other
+// systems do not: an author who shares the story should write the name as it is on disk.
+void MediaChecker::CheckSpelling(FileReport& report, size_t index, const std::string& what,
+                                 const std::string& folder, const std::string& value) {
+  if (value.find('\\') != std::string::npos)
+    report.Warning(index, what + Quoted(value) +
+                              " utilise « \\ » comme séparateur : Korinda le comprend, "
+                              "mais écrivez « / » pour partager l'histoire");
+  std::string native = folder + value;
+  for (char& c : native)
+    if (c == '\\') c = '/';
+  if (!ExistsAsWritten(native))
+    report.Warning(index, what + Quoted(value) +
+                              " n'est trouvé qu'en ignorant les majuscules : le fichier "
+                              "s'appelle " +
+                              Quoted(ResolveStoryPath(folder + value).substr(folder.size())));
+}
+
+void MediaChecker::CheckCover(FileReport& report, size_t index, const std::string& folder,
+                              const std::string& value) {
+  const std::string what = "couverture ";
+  const std::string path = folder + value;
+  if (value.empty() || !StoryFileExists(path)) {
+    report.Error(index,
+                 what + Quoted(value) + " introuvable : l'histoire ne pourra pas être choisie");
+    return;
+  }
+  CheckSpelling(report, index, what, folder, value);
+  try {
+    const QImage cover = LoadWindowsBitmap(ResolveStoryPath(path));
+    if (cover.width() != 80 || cover.height() != 80)
+      report.Warning(index, what + Quoted(value) + " de " + SizeText(cover) +
+                                " pixels : elle est prévue pour 80 × 80");
+  } catch (const PictureError& error) {
+    report.Error(index, what + Quoted(value) + " : " +
+                            WhyNotLoaded(ResolveStoryPath(path), error.what(), true) +
+                            " ; l'histoire ne pourra pas être choisie");
+  }
+}
+
+void MediaChecker::CheckPagePicture(FileReport& report, size_t index, int page,
+                                    const std::string& folder, const std::string& value) {
+  const std::string what = PageWhere(page) + "image ";
+  const std::string path = folder + value;
+  if (value.empty()) {
+    report.Error(index, PageWhere(page) + "aucun nom d'image");
+    return;
+  }
+  if (!StoryFileExists(path)) {
+    report.Error(index, what + Quoted(value) + " introuvable");
+    return;
+  }
+  CheckSpelling(report, index, what, folder, value);
+  try {
+    const QImage picture = LoadPictureFile(path);
+    if (picture.width() != 800 || picture.height() != 600)
+      report.Warning(index, what + Quoted(value) + " de " + SizeText(picture) +
+                                " pixels : la page est prévue pour 800 × 600");
+  } catch (const PictureError& error) {
+    report.Error(index, what + Quoted(value) + " : " +
+                            WhyNotLoaded(ResolveStoryPath(path), error.what(), false));
+  }
+}
+
+// An empty narration line is a page meant to be silent; a named file is meant to be heard.
+void MediaChecker::CheckNarration(FileReport& report, size_t index, int page,
+                                  const std::string& folder, const std::string& value) {
+  if (value.empty()) return;
+  const std::string what = PageWhere(page) + "narration ";
+  const std::string path = folder + value;
+  if (!StoryFileExists(path)) {
+    report.Error(index, what + Quoted(value) + " introuvable : la page restera muette");
+    return;
+  }
+  CheckSpelling(report, index, what, folder, value);
+  try {
+    Player().SetFileName(path);
+    Player().Open();
+  } catch (const MediaError& error) {
+    report.Error(index,
+                 what + Quoted(value) + " : Korinda ne peut pas la lire (" + error.what() + ")");
+  }
+}

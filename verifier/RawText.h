@@ -1,0 +1,44 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// What the bytes of a story file say before any section is read: how its lines end, where a
+// byte 26 cuts the text, which bytes Windows-1252 leaves undefined. Line numbers are those
+// of a text editor (every CR LF, CR or LF starts a new line), so that authors find the
+// place; EditorLine maps the story readers' lines onto them.
+class RawText {
+ public:
+  // Reads the whole file; false when it cannot be read.
+  bool Load(const std::string& path);
+
+  // The editor line (1-based) on which reader line `index` (0-based) starts.
+  int EditorLine(size_t index) const;
+
+  bool LfOnly() const { return lfOnly_; }
+  bool MixedCrEnds() const { return crOnlyEnds_ > 0 && crLfEnds_ > 0; }
+  // Editor lines that end in a LF with no CR before it, in a file that has CR line ends.
+  const std::vector<int>& LoneLfLines() const { return loneLfLines_; }
+  // Editor line of the first byte 26 when text that is not blank follows it, else 0.
+  int CutByEndOfText() const { return cutLine_; }
+  // Editor lines holding a byte that Windows-1252 does not define, with the first such byte.
+  const std::vector<std::pair<int, unsigned char>>& UndefinedBytes() const { return undefined_; }
+  bool Utf8ByteOrderMark() const { return bom_; }
+  // The text has bytes above 127 and every one of them is part of a valid UTF-8 sequence.
+  bool LooksLikeUtf8() const { return looksUtf8_; }
+
+ private:
+  void ScanLineEnds();
+  void ScanEncoding();
+
+  std::string bytes_;
+  size_t textEnd_ = 0;             // the first byte 26, or the size
+  std::vector<int> readerStarts_;  // editor line of each reader line
+  std::vector<int> loneLfLines_;
+  std::vector<std::pair<int, unsigned char>> undefined_;
+  int crOnlyEnds_ = 0, crLfEnds_ = 0, lfEnds_ = 0;
+  bool lfOnly_ = false;
+  int cutLine_ = 0;
+  bool bom_ = false;
+  bool looksUtf8_ = false;
+};

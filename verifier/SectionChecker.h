@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "verifier/FileReport.h"
+#include "verifier/StoryLayout.h"
+
+// What the story readers made of a file's summary sections.
+struct SummaryResult {
+  std::vector<std::string> titles;  // ReadStoryTitles, in file order
+  bool pageCountRead = false;       // LoadStorySummary set a page count
+  int32_t pageCount = 0;
+  std::string convertError;  // the page-count error that stopped LoadStorySummary
+};
+
+// The sections the line-scan readers know: titles, description, cover, page count.
+class SectionChecker {
+ public:
+  SectionChecker(FileReport& report, const StoryLayout& layout, const SummaryResult& summary,
+                 std::string folder)
+      : report_(report), layout_(layout), summary_(summary), folder_(std::move(folder)) {}
+
+  // Runs every check; the reader line of the page count's value when the count is usable.
+  void Run();
+  bool PageCountUsable() const { return countUsable_; }
+  size_t PageCountLine() const { return countLine_; }
+
+  // Why the page-count syntax refuses `text` (which StrToInt has refused).
+  static std::string WhyNotCount(const std::string& text);
+
+ private:
+  std::vector<size_t> HeaderLines(const std::string& header) const;
+  void CheckTitles();
+  void CheckValuesThatAreHeaders();
+  void CheckComments();
+  void CheckOpenComment(const StoryLayout::CommentBlock& block);
+  void CheckRepeats();
+  void CheckCovers();
+  void CheckPageCount();
+  std::string Line(size_t index) const { return std::to_string(report_.LineOf(index)); }
+
+  FileReport& report_;
+  const StoryLayout& layout_;
+  const SummaryResult& summary_;
+  std::string folder_;
+  bool countUsable_ = false;
+  size_t countLine_ = 0;
+};

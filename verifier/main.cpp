@@ -1,0 +1,128 @@
+// korinda-verifier: checks story files the way the Korinda player reads them, and says in
+// French what will go wrong, file and line.
+#include <sys/stat.h>
+
+#include <QGuiApplication>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "story/Dirscan.h"
+#include "verifier/LibraryChecker.h"
+#include "verifier/Report.h"
+#include "verifier/StoryChecker.h"
+
+namespace {
+
+constexpr int kClean = 0, kProblems = 1, kBadUsage = 2;
+
+const char* const kUsage =
+    "Usage : korinda-verifier [-q] FICHIER.KRN|DOSSIER...\n"
+    "Vérifie des histoires Korinda comme le lecteur les lit.\n"
+    "Un dossier est parcouru comme Korinda le parcourt : ses fichiers .KRN, puis ses\n"
+    "sous-dossiers. Chaque problème est écrit sur une ligne :\n"
+    "  fichier:ligne: erreur: message        (l'histoire ne s'affichera pas comme prévu)\n"
+    "  fichier:ligne: avertissement: message (elle marche, mais c'est fragile)\n"
+    "puis un bilan (par exemple « 3 erreurs, 1 avertissement dans 4 histoires »).\n"
+    "\n"
+    "Options :\n"
+    "  -q, --quiet  seulement les lignes des problèmes, sans bilan\n"
+    "  -h, --help   affiche cette aide\n"
+    "\n"
+    "Code de sortie : 0 sans erreur, 1 s'il y a au moins une erreur, 2 si la commande\n"
+    "est mal écrite (aucun chemin, option inconnue, chemin introuvable).\n";
+
+struct Options {
+  bool quiet = false;
+  bool help = false;
+  std::vector<std::string> paths;
+};
+
+int UsageError(const std::string& message) {
+  std::cerr << "korinda-verifier : " << message << "\n"
+            << "Essayez « korinda-verifier --help ».\n";
+  return kBadUsage;
+}
+
+// Empty on success, else what is wrong with the command line.
+std::string ParseArguments(int argc, char** argv, Options& options) {
+  bool onlyPaths = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (!onlyPaths && arg == "--")
+      onlyPaths = true;
+    else if (!onlyPaths && (arg == "-q" || arg == "--quiet"))
+      options.quiet = true;
+    else if (!onlyPaths && (arg == "-h" || arg == "--help"))
+      options.help = true;
+    else if (!onlyPaths && arg.size() > 1 && arg[0] == '-')
+      return "option inconnue « " + arg + " »";
+    else
+      options.paths.push_back(arg);
+  }
+  if (!options.help && options.paths.empty()) return "aucun fichier ni dossier à vérifier";
+  return {};
+}
+
+FoundStory StoryAt(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return {"", path};
+  return {path.substr(0, slash + 1), path.substr(slash + 1)};
+}
+
+// The story files of every argument, in the order the player's search meets them.
+std::vector<FoundStory> Collect(const std::vector<std::string>& paths, Report& report) {
+  std::vector<FoundStory> stories;
+  for (const std::string& path : paths) {
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+      stories.push_back(StoryAt(path));
+      continue;
+    }
+    const size_t before = stories.size();
+    FindFiles(path, "*.KRN", [&stories](const std::string& folder, const TSearchRec& rec) {
+      stories.push_back({folder, rec.Name});
+      return true;
+    });
+    if (stories.size() == before)
+      report.Add(path, 0, Severity::Warning, "aucun fichier d'histoire .KRN dans ce dossier");
+  }
+  return stories;
+}
+
+std::string MissingPath(const std::vector<std::string>& paths) {
+  struct stat st;
+  for (const std::string& path : paths)
+    if (stat(path.c_str(), &st) != 0) return path;
+  return {};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options options;
+  const std::string wrong = ParseArguments(argc, argv, options);
+  if (!wrong.empty()) return UsageError(wrong);
+  if (options.help) {
+    std::cout << kUsage;
+    return kClean;
+  }
+  const std::string missing = MissingPath(options.paths);
+  if (!missing.empty()) return UsageError("« " + missing + " » n'existe pas");
+
+  // Font metrics need a GUI application, not a display; narration is opened, never played.
+  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  QGuiApplication application(argc, argv);
+
+  Report report;
+  const std::vector<FoundStory> stories = Collect(options.paths, report);
+  StoryChecker checker(report);
+  for (const FoundStory& story : stories) checker.Check(story.Path());
+  LibraryChecker(report).Check(stories);
+
+  report.PrintProblems(std::cout);
+  if (!options.quiet) std::cout << report.Summary() << '\n';
+  return report.Errors() > 0 ? kProblems : kClean;
+}
