@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QPointer>
 
+#include "platform/Application.h"
+
 namespace {
 
 QPointer<HelpWindow>& Instance() {
@@ -22,7 +24,7 @@ HelpWindow::HelpWindow() {
 void HelpWindow::ShowPage(const QString& page) {
   QPointer<HelpWindow>& window = Instance();
   if (!window) window = new HelpWindow;  // lives until the program ends
-  window->setWindowTitle(QGuiApplication::applicationDisplayName());
+  window->setWindowTitle(Application::Title());
   window->SetModalOverActiveWindow();
   window->setHtml(page);
   window->show();

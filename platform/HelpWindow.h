@@ -3,7 +3,7 @@
 #include <QTextBrowser>
 
 // The program's one help window: a reader for a single help topic, titled with the
-// application's display name. It never keeps the program running once the main window has
+// application's title. It never keeps the program running once the main window has
 // been closed.
 class HelpWindow : public QTextBrowser {
  public:

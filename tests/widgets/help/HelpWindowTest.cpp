@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "platform/Application.h"
 #include "platform/Desktop.h"
 #include "platform/HelpWindow.h"
 #include "platform/Settings.h"
@@ -35,7 +36,7 @@ QString Write(const QTemporaryDir& dir, const char* name, const QByteArray& byte
 
 class HelpTest : public ::testing::Test {
  protected:
-  void SetUp() override { QGuiApplication::setApplicationDisplayName("KORINDA"); }
+  void SetUp() override { Application::SetTitle("KORINDA"); }
   void TearDown() override { delete HelpWindow::Current(); }
 };
 
@@ -173,4 +174,13 @@ TEST_F(HelpTest, OverAModalWindowHelpTakesTheInputUntilClosed) {
   ShowHelpContext(Settings::kHelpFile, 1);
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
   EXPECT_TRUE(help->isVisible());
+}
+
+TEST_F(HelpTest, WindowTitleFollowsTheApplicationTitle) {
+  ShowHelpContext(Settings::kHelpFile, 1);
+  ASSERT_TRUE(HelpWindow::Current());
+  EXPECT_EQ(HelpWindow::Current()->windowTitle(), "KORINDA");
+  Application::SetTitle("Histoires");
+  ShowHelpContext(Settings::kHelpFile, 1);
+  EXPECT_EQ(HelpWindow::Current()->windowTitle(), "Histoires");
 }
