@@ -142,7 +142,6 @@ void TPicShow::StartTransition() {
   // Two frame buffers in turn: the one painted last is shared with lastPainted_, so the
   // next frame is composed into the other without copying.
   QImage buffers[2] = {images.oldImage.copy(), images.oldImage.copy()};
-  const QImage* outerFrame = transitionFrame_;
   const int step = std::max(step_, 1);
   int current = 0;
   PaintFrame(images, 0, buffers[current]);
@@ -154,6 +153,8 @@ void TPicShow::StartTransition() {
     if (progress == 100) break;
     if (!WaitAfterFrame(frameClock)) return;
   }
-  transitionFrame_ = outerFrame;
+  // From here on repaints show the picture at rest; a transition this one ran inside of
+  // paints its own next frame again.
+  transitionFrame_ = nullptr;
   shown_ = picture;
 }

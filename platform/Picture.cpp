@@ -11,6 +11,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/files/FilePaths.h"
@@ -128,9 +129,10 @@ QImage Decode(QByteArray& data, const char* format, const std::string& path) {
   buffer.open(QIODevice::ReadOnly);
   QImageReader reader(&buffer, format);
   reader.setDecideFormatFromContent(false);
+  // A top-down bitmap reports a negative height.
   const QSize size = reader.size();
-  if (!size.isValid()) Fail("Image illisible", path);
-  if (!SaneSize(size.width(), size.height())) Fail("Image trop grande", path);
+  if (size.width() <= 0 || size.height() == 0) Fail("Image illisible", path);
+  if (!SaneSize(size.width(), std::abs(size.height()))) Fail("Image trop grande", path);
   QImage image;
   if (!reader.read(&image) || image.isNull()) Fail("Image illisible", path);
   return image;

@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <QDataStream>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QThread>
+#include <cmath>
+
+#include "platform/MediaPlayer.h"
+
+namespace {
+
+// A mono 16-bit WAV file holding a 440 Hz tone.
+QByteArray ToneWav(double seconds) {
+  const int rate = 22050, frames = int(rate * seconds);
+  QByteArray wav;
+  QDataStream out(&wav, QIODevice::WriteOnly);
+  out.setByteOrder(QDataStream::LittleEndian);
+  out.writeRawData("RIFF", 4);
+  out << quint32(36 + frames * 2);
+  out.writeRawData("WAVEfmt ", 8);
+  out << quint32(16) << quint16(1) << quint16(1) << quint32(rate) << quint32(rate * 2) << quint16(2)
+      << quint16(16);
+  out.writeRawData("data", 4);
+  out << quint32(frames * 2);
+  for (int i = 0; i < frames; ++i) out << qint16(12000 * std::sin(2 * M_PI * 440 * i / rate));
+  return wav;
+}
+
+// The disk driver writes what would be heard, in real time, as raw signed 16-bit samples.
+class Narration : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    output_ = new QTemporaryDir;
+    qputenv("SDL_AUDIODRIVER", "disk");
+    qputenv("SDL_DISKAUDIOFILE", output_->filePath("out.raw").toLocal8Bit());
+  }
+  static void TearDownTestSuite() { delete output_; }
+
+  std::string Write(const QString& name, const QByteArray& bytes) {
+    QDir().mkpath(QFileInfo(dir_.filePath(name)).path());
+    QFile file(dir_.filePath(name));
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    return dir_.filePath(name).toStdString();
+  }
+
+  static qint64 OutputSize() { return QFileInfo(output_->filePath("out.raw")).size(); }
+
+  // The next `bytes` bytes written from `offset` on, waiting for the driver to write them.
+  static QByteArray OutputFrom(qint64 offset, qint64 bytes) {
+    QElapsedTimer clock;
+    clock.start();
+    while (OutputSize() < offset + bytes && clock.elapsed() < 10000) QThread::msleep(10);
+    QFile file(output_->filePath("out.raw"));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    file.seek(offset);
+    return file.read(bytes);
+  }
+
+  static int Loudest(const QByteArray& pcm) {
+    int loudest = 0;
+    for (qsizetype i = 0; i + 1 < pcm.size(); i += 2) {
+      const qint16 s = qint16(quint8(pcm[i]) | quint8(pcm[i + 1]) << 8);
+      loudest = std::max(loudest, std::abs(int(s)));
+    }
+    return loudest;
+  }
+
+  static constexpr qint64 kQuarterSecond = 44100 * 4 / 4;  // stereo 16-bit at 44.1 kHz
+  static QTemporaryDir* output_;
+  QTemporaryDir dir_;
+};
+QTemporaryDir* Narration::output_ = nullptr;
+
+TEST_F(Narration, PlaysAfterOpenAndFallsSilentAfterStop) {
+  TMediaPlayer player;
+  player.SetFileName(Write("page1.wav", ToneWav(5)));
+  player.Open();
+  EXPECT_TRUE(player.IsOpen());
+  player.Play();
+  EXPECT_GT(Loudest(OutputFrom(OutputSize(), kQuarterSecond)), 5000);
+  player.Stop();
+  // What the device had already mixed may still come out; after that, silence.
+  OutputFrom(OutputSize(), kQuarterSecond);
+  EXPECT_EQ(Loudest(OutputFrom(OutputSize(), kQuarterSecond)), 0);
+  EXPECT_TRUE(player.IsOpen());
+}
+
+TEST_F(Narration, OpensAWindowsPathInAnotherCase) {
+  Write("Sons/Page1.WAV", ToneWav(0.2));
+  TMediaPlayer player;
+  player.SetFileName(dir_.path().toStdString() + "/sons\\page1.wav");
+  EXPECT_NO_THROW(player.Open());
+}
+
+TEST_F(Narration, FailedOpenCarriesTheMessageAndLeavesNothingOpen) {
+  TMediaPlayer player;
+  player.SetFileName(Write("good.wav", ToneWav(0.2)));
+  player.Open();
+  for (const std::string& bad :
+       {Write("text.wav", "not a sound at all"), dir_.filePath("missing.wav").toStdString()}) {
+    player.SetFileName(bad);
+    try {
+      player.Open();
+      FAIL() << bad;
+    } catch (const MediaError& error) {
+      EXPECT_STRNE(error.what(), "");
+    }
+    EXPECT_FALSE(player.IsOpen());
+    try {
+      player.Play();
+      FAIL() << "played with nothing open";
+    } catch (const MediaError& error) {
+      EXPECT_STREQ(error.what(), "Aucun périphérique MCI ouvert");
+    }
+    EXPECT_NO_THROW(player.Stop());
+  }
+}
+
+TEST_F(Narration, RefusesAFifoWithoutWaitingForAWriter) {
+  const std::string fifo = dir_.filePath("page.wav").toStdString();
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  TMediaPlayer player;
+  player.SetFileName(fifo);
+  EXPECT_THROW(player.Open(), MediaError);
+  EXPECT_FALSE(player.IsOpen());
+}
+
+TEST_F(Narration, StopWithNothingOpenIsHarmless) {
+  TMediaPlayer player;
+  EXPECT_FALSE(player.IsOpen());
+  EXPECT_NO_THROW(player.Stop());
+  EXPECT_THROW(player.Play(), MediaError);
+}
+
+TEST_F(Narration, TheDiskDeviceCountsAsOne) {
+  EXPECT_EQ(WaveOutDeviceCount(), 1);
+}
+
+}  // namespace

@@ -1,0 +1,179 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <functional>
+
+#include "platform/Picture.h"
+
+namespace {
+
+QImage Sample(int w, int h) {
+  QImage image(w, h, QImage::Format_RGB32);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) image.setPixel(x, y, qRgb(x * 9, y * 17, 200));
+  return image;
+}
+
+QByteArray Encoded(const QImage& image, const char* format) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  EXPECT_TRUE(image.save(&buffer, format));
+  return bytes;
+}
+
+void PutLe32(QByteArray& d, int at, quint32 v) {
+  for (int i = 0; i < 4; ++i) d[at + i] = char((v >> (8 * i)) & 0xff);
+}
+
+class PictureFiles : public ::testing::Test {
+ protected:
+  std::string Write(const QString& name, const QByteArray& bytes) {
+    const QString path = dir_.filePath(name);
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    return path.toStdString();
+  }
+  std::string Path(const QString& name) const { return dir_.filePath(name).toStdString(); }
+
+  QTemporaryDir dir_;
+};
+
+TEST_F(PictureFiles, ReadsEveryFormatByItsExtension) {
+  const QImage image = Sample(12, 7);
+  for (const char* format : {"bmp", "png", "jpg", "jpeg", "ico"}) {
+    const char* writer = QByteArray(format) == "jpg" ? "jpeg" : format;
+    const QImage loaded = LoadPictureFile(Write(QString("p.") + format, Encoded(image, writer)));
+    EXPECT_EQ(loaded.size(), image.size()) << format;
+  }
+  const QImage bmp = LoadPictureFile(Path("p.bmp"));
+  EXPECT_EQ(bmp.convertToFormat(QImage::Format_RGB32), image);
+  // Qt writes no GIF: a one-pixel white one.
+  const QByteArray gif = QByteArray::fromBase64("R0lGODlhAQABAIAAAP///wAAACwAAAAAAQABAAACAkQBADs=");
+  const QImage white = LoadPictureFile(Write("Blanc.GIF", gif));
+  ASSERT_EQ(white.size(), QSize(1, 1));
+  EXPECT_EQ(white.pixel(0, 0), qRgb(255, 255, 255));
+}
+
+TEST_F(PictureFiles, FindsAWindowsPathWrittenInAnotherCase) {
+  Write("Images/Page1.BMP", Encoded(Sample(5, 4), "bmp"));
+  EXPECT_EQ(LoadPictureFile(Path("") + "/images\\page1.bmp").size(), QSize(5, 4));
+}
+
+// A file that must be refused, with the words its message must carry.
+struct BadFile {
+  const char* name;  // also the fault
+  std::function<QByteArray()> bytes;
+  const char* message;
+  friend void PrintTo(const BadFile& f, std::ostream* os) { *os << f.name; }
+};
+
+QByteArray TruncatedBmp() {
+  return Encoded(Sample(40, 30), "bmp").chopped(200);
+}
+QByteArray HugeHeaderBmp() {
+  QByteArray d = Encoded(Sample(4, 4), "bmp");
+  PutLe32(d, 14, 0x7ffffff0);
+  return d;
+}
+QByteArray EnormousBmp() {
+  QByteArray d = Encoded(Sample(4, 4), "bmp");
+  PutLe32(d, 18, 100000);
+  PutLe32(d, 22, 100000);
+  return d;
+}
+quint32 Crc32(const QByteArray& bytes) {
+  quint32 crc = 0xffffffff;
+  for (char byte : bytes) {
+    crc ^= quint8(byte);
+    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xedb88320 & (0 - (crc & 1)));
+  }
+  return ~crc;
+}
+QByteArray EnormousPng() {
+  // The header claims 100000 x 100000 (with a valid checksum); nothing that size is read.
+  QByteArray d = Encoded(Sample(4, 4), "png");
+  for (int at : {16, 20}) d[at] = 0, d[at + 1] = 1, d[at + 2] = char(0x86), d[at + 3] = char(0xa0);
+  const quint32 crc = Crc32(d.mid(12, 17));
+  for (int i = 0; i < 4; ++i) d[29 + i] = char(crc >> (24 - 8 * i));
+  return d;
+}
+QByteArray WrongSignatureBmp() {
+  return "XX" + Encoded(Sample(4, 4), "bmp").mid(2);
+}
+
+class BadPicture : public PictureFiles, public ::testing::WithParamInterface<BadFile> {};
+
+TEST_P(BadPicture, IsRefusedWithAReadableMessage) {
+  const std::string path = Write(GetParam().name, GetParam().bytes());
+  try {
+    LoadPictureFile(path);
+    FAIL() << "loaded " << GetParam().name;
+  } catch (const PictureError& error) {
+    EXPECT_NE(std::string(error.what()).find(GetParam().message), std::string::npos)
+        << error.what();
+    EXPECT_NE(std::string(error.what()).find(GetParam().name), std::string::npos);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Crafted, BadPicture,
+    ::testing::Values(BadFile{"truncated.bmp", TruncatedBmp, "Image illisible"},
+                      BadFile{"huge-header-size.bmp", HugeHeaderBmp, "Image illisible"},
+                      BadFile{"enormous-dimensions.bmp", EnormousBmp, "Image illisible"},
+                      BadFile{"wrong-signature.bmp", WrongSignatureBmp, "Image illisible"},
+                      BadFile{"enormous-dimensions.png", EnormousPng, "Image trop grande"},
+                      BadFile{"junk.png", [] { return QByteArray(300, 'j'); }, "Image illisible"},
+                      BadFile{"empty.jpg", [] { return QByteArray(); }, "Image illisible"},
+                      BadFile{"page.tiff", [] { return Encoded(Sample(4, 4), "png"); },
+                              "Format d'image inconnu"},
+                      BadFile{"no-extension", [] { return Encoded(Sample(4, 4), "bmp"); },
+                              "Format d'image inconnu"}),
+    [](const auto& info) {
+      std::string name = info.param.name;
+      for (char& c : name)
+        if (!isalnum(static_cast<unsigned char>(c))) c = '_';
+      return name;
+    });
+
+TEST_F(PictureFiles, MissingFileIsAnError) {
+  EXPECT_THROW(LoadPictureFile(Path("absent.bmp")), PictureError);
+  EXPECT_THROW(LoadWindowsBitmap(Path("absent.bmp")), PictureError);
+}
+
+TEST_F(PictureFiles, RefusesAFifoWithoutWaitingForAWriter) {
+  ASSERT_EQ(mkfifo(Path("page.bmp").c_str(), 0600), 0);
+  EXPECT_THROW(LoadPictureFile(Path("page.bmp")), PictureError);
+  EXPECT_THROW(LoadWindowsBitmap(Path("page.bmp")), PictureError);
+}
+
+TEST_F(PictureFiles, RefusesAFolder) {
+  ASSERT_TRUE(QDir().mkpath(dir_.filePath("folder.png")));
+  EXPECT_THROW(LoadPictureFile(Path("folder.png")), PictureError);
+}
+
+TEST_F(PictureFiles, WindowsBitmapIgnoresTheNameButNotTheContent) {
+  EXPECT_EQ(LoadWindowsBitmap(Write("cover.dat", Encoded(Sample(8, 8), "bmp"))).size(),
+            QSize(8, 8));
+  EXPECT_THROW(LoadWindowsBitmap(Write("cover.bmp", Encoded(Sample(8, 8), "png"))), PictureError);
+  EXPECT_THROW(LoadWindowsBitmap(Write("cut.bmp", TruncatedBmp())), PictureError);
+}
+
+TEST_F(PictureFiles, TopDownAndPalettedBitmapsAreComplete) {
+  QByteArray topDown = Encoded(Sample(6, 5), "bmp");
+  PutLe32(topDown, 22, quint32(-5));
+  EXPECT_EQ(LoadWindowsBitmap(Write("top-down.bmp", topDown)).size(), QSize(6, 5));
+  const QImage indexed = Sample(9, 3).convertToFormat(QImage::Format_Indexed8);
+  EXPECT_EQ(LoadWindowsBitmap(Write("indexed.bmp", Encoded(indexed, "bmp"))).size(), QSize(9, 3));
+  EXPECT_THROW(LoadWindowsBitmap(Write("indexed-cut.bmp", Encoded(indexed, "bmp").chopped(4))),
+               PictureError);
+}
+
+}  // namespace
