@@ -16,7 +16,7 @@ LineReader::LineReader(const std::string& path) : path_(path) {
   std::string error;
   if (!file_.Open(path, error))
     throw InOutError("Impossible d'ouvrir le fichier « " + path + " » : " + error);
-  buffer_.resize(kChunk);
+  buffer_.reset(new char[kChunk]);
 }
 
 // Makes at least one unread byte available; false once the text has ended.
@@ -24,7 +24,7 @@ bool LineReader::Fill() {
   if (pos_ < end_) return true;
   if (textEnded_) return false;
   std::string error;
-  const long n = file_.Read(buffer_.data(), buffer_.size(), error);
+  const long n = file_.Read(buffer_.get(), kChunk, error);
   if (n < 0) throw InOutError("Erreur de lecture du fichier « " + path_ + " » : " + error);
   pos_ = 0;
   end_ = static_cast<size_t>(n);
@@ -51,7 +51,7 @@ void LineReader::ReadLinePrefix(std::string& line, size_t limit) {
 void LineReader::ReadLineKeeping(std::string& line, size_t keep) {
   line.clear();
   while (Fill()) {
-    const char* start = buffer_.data() + pos_;
+    const char* start = buffer_.get() + pos_;
     const size_t available = end_ - pos_;
     const void* cr = memchr(start, '\r', available);
     const size_t span = cr ? static_cast<const char*>(cr) - start : available;

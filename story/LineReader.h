@@ -1,8 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
-#include <vector>
 
 #include "platform/files/ReadOnlyFile.h"
 
@@ -37,7 +37,7 @@ class LineReader {
 
   std::string path_;
   ReadOnlyFile file_;
-  std::vector<char> buffer_;
+  std::unique_ptr<char[]> buffer_;  // not cleared: every byte used was read first
   size_t pos_ = 0;
   size_t end_ = 0;
   bool textEnded_ = false;

@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Fuzzes the story readers: builds tests/fuzz in build-fuzz/ with clang and runs it for a short,
+# fixed number of inputs (or ten minutes with --long). Exits non-zero when an input crashes a
+# reader; the input is left in build-fuzz/crashes/. Skipped when clang++-14 is missing.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+limit=(-runs=20000)
+if [ "${1:-}" = "--long" ]; then
+  limit=(-max_total_time=600)
+fi
+
+if ! command -v clang++-14 >/dev/null; then
+  echo "fuzz.sh: clang++-14 not found, fuzzing skipped"
+  exit 0
+fi
+
+if [ ! -f build-fuzz/build.ninja ]; then
+  CXX=clang++-14 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DKORINDA_FUZZ=ON -DKORINDA_TESTS=OFF -DKORINDA_SANITIZE=ON
+fi
+cmake --build build-fuzz -j2 --target fuzz_story_readers
+
+# New inputs go to a scratch corpus; the committed seeds are only read.
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir -p build-fuzz/crashes
+build-fuzz/tests/fuzz/fuzz_story_readers "$work" tests/fuzz/corpus "${limit[@]}" \
+  -max_len=4096 -timeout=10 -artifact_prefix=build-fuzz/crashes/
