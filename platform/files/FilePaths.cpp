@@ -1,7 +1,6 @@
 #include "platform/files/FilePaths.h"
 
 #include <dirent.h>
-#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,6 +15,18 @@ bool Exists(const std::string& path) {
   return !path.empty() && lstat(path.c_str(), &st) == 0;
 }
 
+// Letter case folded for ASCII letters only, whatever the process's locale, as the
+// directory search does.
+bool EqualCaseBlind(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    const unsigned char x = a[i], y = b[i];
+    const auto fold = [](unsigned char c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; };
+    if (fold(x) != fold(y)) return false;
+  }
+  return true;
+}
+
 // The entry of `folder` that equals `name` case-blind, the first in byte order when several
 // do; empty when none does.
 std::string FindCaseBlind(const std::string& folder, const std::string& name) {
@@ -24,7 +35,7 @@ std::string FindCaseBlind(const std::string& folder, const std::string& name) {
   std::string best;
   while (const dirent* entry = readdir(dir.get())) {
     const std::string candidate = entry->d_name;
-    if (strcasecmp(candidate.c_str(), name.c_str()) != 0) continue;
+    if (!EqualCaseBlind(candidate, name)) continue;
     if (best.empty() || candidate < best) best = candidate;
   }
   return best;
