@@ -8,6 +8,7 @@
 // The application object's services that the windows rely on.
 namespace Application {
 
+// The application's title, the caption of its error reports; the executable's name until set.
 QString Title();
 void SetTitle(const QString& title);
 
@@ -25,7 +26,8 @@ using ErrorReporter = std::function<void(const QString& message)>;
 void SetErrorReporter(ErrorReporter reporter);  // empty: the message box again
 
 // Runs `handler`; an exception escaping it ends the handler only and is shown by
-// ShowException. Every event handler of the program is entered through it.
+// ShowException ("Erreur inconnue" for one that is not a std::exception); nothing escapes. Every
+// event handler of the program is entered through it.
 void Guarded(const std::function<void()>& handler);
 
 }  // namespace Application

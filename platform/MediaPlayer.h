@@ -29,6 +29,7 @@ class TMediaPlayer {
   virtual void Play();
   // Halts the open file's playing; does nothing when nothing is open.
   virtual void Stop();
+  // Whether a file is open (the last Open succeeded).
   virtual bool IsOpen() const;
 
  private:
@@ -37,5 +38,6 @@ class TMediaPlayer {
   Impl* impl_ = nullptr;
 };
 
-// Number of sound output devices the system reports; 0 when there is none.
+// Number of sound output devices the system reports (1 when it cannot list them but its
+// default device opens); 0 when there is none or sound cannot be started.
 int WaveOutDeviceCount();

@@ -28,9 +28,12 @@ class TPicShow : public QWidget {
   // Loads BgPicture from a file; throws on failure, BgPicture unchanged.
   void LoadBgPicture(const std::string& path);
 
+  // bmTiled repeats BgPicture from the top-left corner, bmCentered draws it at natural size
+  // centred, bmStretched stretches it over the control, bmNone leaves it out.
   TBgMode BgMode() const { return bgMode_; }
   void SetBgMode(TBgMode mode);
 
+  // Effect, percent per frame and least milliseconds per frame of the next transition.
   int Style() const { return style_; }
   void SetStyle(int style) { style_ = style; }
   int Step() const { return step_; }
