@@ -88,7 +88,6 @@ TEST(DirSearch, AttributesAsWindowsWouldShowThem) {
   EXPECT_EQ(Entry(dir.Path(), ".").Attr, uint32_t{faDirectory});  // not hidden
 
   if (geteuid() != 0) {  // root may write anything
-    chmod(file.Name.c_str(), 0);
     ASSERT_EQ(chmod((dir.Path() + "file.KRN").c_str(), 0444), 0);
     EXPECT_EQ(Entry(dir.Path(), "file.KRN").Attr, uint32_t{faReadOnly});
   }

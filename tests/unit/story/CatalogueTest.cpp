@@ -103,6 +103,7 @@ TEST_F(Catalogue, FilesWithoutTitleAllMatchTheEmptyCurrentTitle) {
   host.onMessages = [&] { loaded.push_back(host.description.empty() ? "" : host.description[0]); };
   story.PageNumber = 9;
   SelectStory(host, story, root(), "*.KRN");
+  EXPECT_EQ(loaded, (Lines{"", "a"}));  // a.KRN was loaded before b.KRN was looked at
   EXPECT_EQ(story.StoryFile, root() + "b.KRN");
   EXPECT_EQ(host.description, (Lines{"b", ""}));
   EXPECT_EQ(story.PageCount, 3);
