@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <cstdint>
-#include <fstream>
 #include <string>
 
 #include "story/StoryErrors.h"
@@ -17,32 +16,36 @@ struct NullSink : StorySummarySink {
   void LoadCover(const std::string&) override {}
 };
 
-std::string StoryFilePath() {
-  char path[] = "/tmp/korinda-fuzz-XXXXXX";
-  const int fd = mkstemp(path);
-  if (fd < 0) abort();
-  close(fd);
-  return path;
-}
+// The input as a story file, removed when the input is done (the fuzzer may end the
+// process without running static destructors).
+struct StoryFile {
+  StoryFile(const uint8_t* data, size_t size) {
+    char name[] = "/tmp/korinda-fuzz-XXXXXX";
+    const int fd = mkstemp(name);
+    if (fd < 0 || write(fd, data, size) != static_cast<ssize_t>(size)) abort();
+    close(fd);
+    path = name;
+  }
+  ~StoryFile() { unlink(path.c_str()); }
+  std::string path;
+};
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const std::string path = StoryFilePath();
-  const std::string bytes(reinterpret_cast<const char*>(data), size);
-  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+  const StoryFile file(data, size);
   CurrentStory story;
-  story.StoryFile = path;
+  story.StoryFile = file.path;
   NullSink sink;
-  ReadStoryTitles(path, [](const std::string&) {});
-  ReadLastStoryTitle(path);
+  ReadStoryTitles(file.path, [](const std::string&) {});
+  ReadLastStoryTitle(file.path);
   try {
-    LoadStorySummary(path, sink, story);
+    LoadStorySummary(file.path, sink, story);
   } catch (const ConvertError&) {
   }
   for (int32_t page : {1, 2, -1}) ReadPageRecord(page, story);
   try {
-    StrToInt(bytes);
+    StrToInt(std::string(reinterpret_cast<const char*>(data), size));
   } catch (const ConvertError&) {
   }
   return 0;
