@@ -1,6 +1,7 @@
 #include "verifier/SectionChecker.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "story/StoryErrors.h"
 #include "story/StoryReaders.h"
@@ -26,6 +27,7 @@ void SectionChecker::Run() {
   CheckTitles();
   CheckValuesThatAreHeaders();
   CheckComments();
+  CheckMisspeltHeaders();
   CheckRepeats();
   CheckCovers();
   CheckPageCount();
@@ -80,30 +82,23 @@ void SectionChecker::CheckValuesThatAreHeaders() {
 void SectionChecker::CheckComments() {
   const std::vector<std::string>& lines = layout_.Lines();
   for (const StoryLayout::CommentBlock& block : layout_.Comments()) {
-    for (size_t i = block.first; i < block.end; ++i)
+    for (size_t i = block.first; i < block.end; ++i) {
+      int32_t page = 0;
       if (OnlyBlanks(lines[i]))
         report_.Warning(i,
                         "ligne de description faite d'espaces : elle ne termine pas la "
                         "description, seule une ligne vraiment vide le fait");
-    if (!block.closed) {
-      CheckOpenComment(block);
-      continue;
-    }
-    for (size_t i = block.first; i < block.end; ++i) {
-      int32_t page = 0;
-      if (StoryLayout::IsLineScanHeader(lines[i]) ||
-          StoryLayout::IsPageHeader(StoryLayout::PageScanView(lines[i]), page))
+      else if (block.closed && StoryLayout::IsPageHeader(StoryLayout::PageScanView(lines[i]), page))
         report_.Error(i, "ligne de description identique à l'en-tête " + Quoted(lines[i]) +
-                             (StoryLayout::IsLineScanHeader(lines[i])
-                                  ? " : elle ne commence pas de section"
-                                  : " : le lecteur la prend pour l'en-tête de cette page"));
+                             " : le lecteur la prend pour l'en-tête de cette page");
     }
+    CheckSwallowingComment(block);
   }
 }
 
-// With no empty line, the description runs to the end of the text and every section in it
-// is shown as description instead of taking effect.
-void SectionChecker::CheckOpenComment(const StoryLayout::CommentBlock& block) {
+// Until its empty line, the description takes every line, and the sections in it are shown
+// as description instead of taking effect.
+void SectionChecker::CheckSwallowingComment(const StoryLayout::CommentBlock& block) {
   const std::vector<std::string>& lines = layout_.Lines();
   std::string swallowed;
   bool pages = false;
@@ -113,16 +108,33 @@ void SectionChecker::CheckOpenComment(const StoryLayout::CommentBlock& block) {
       swallowed += (swallowed.empty() ? "" : ", ") + lines[i] + " (ligne " + Line(i) + ")";
     pages = pages || StoryLayout::IsPageHeader(StoryLayout::PageScanView(lines[i]), page);
   }
-  const std::string what = "[COMMENT] sans ligne vide après la description : ";
+  const std::string what =
+      block.closed ? "[COMMENT] sans ligne vide après la description : elle ne s'arrête qu'à "
+                     "la ligne vide de la ligne " +
+                         Line(block.end - 1)
+                   : "[COMMENT] sans ligne vide après la description : elle va jusqu'à la fin "
+                     "du fichier";
   if (!swallowed.empty())
-    report_.Error(block.header, what + "elle avale la suite du fichier et les sections " +
-                                    swallowed + " ne sont pas lues");
-  else if (pages)
-    report_.Error(block.header, what +
-                                    "elle avale la suite du fichier et affiche le texte "
-                                    "des pages");
-  else
-    report_.Warning(block.header, what + "elle va jusqu'à la fin du fichier");
+    report_.Error(block.header, what + ", et les sections " + swallowed + " ne sont pas lues");
+  else if (!block.closed && pages)
+    report_.Error(block.header, what + " et affiche le texte des pages");
+  else if (!block.closed)
+    report_.Warning(block.header, what);
+}
+
+// A header in another case or with blanks around it is an ordinary line to every reader.
+void SectionChecker::CheckMisspeltHeaders() {
+  const std::vector<std::string>& lines = layout_.Lines();
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (layout_.RoleOf(i) != StoryLayout::Role::Free) continue;
+    std::string word;
+    for (char c : lines[i])
+      if (static_cast<unsigned char>(c) > 32)
+        word += static_cast<char>(toupper(static_cast<unsigned char>(c)));
+    if (!StoryLayout::IsLineScanHeader(word) || word == lines[i]) continue;
+    report_.Error(i, "en-tête " + Quoted(lines[i]) + " non reconnu : écrivez exactement " + word +
+                         ", en majuscules, sans blanc avant ni après");
+  }
 }
 
 void SectionChecker::CheckRepeats() {
@@ -206,10 +218,10 @@ std::string SectionChecker::WhyNotCount(const std::string& text) {
   const size_t end = std::min(text.find_first_not_of(digits, i), text.size());
   if (end == i && end == text.size())
     return hex ? "préfixe hexadécimal sans chiffres" : "signe sans chiffres";
+  if (end == i) return "caractère " + Quoted(text.substr(end, 1)) + " inattendu";
   if (end < text.size()) {
-    if (end > i && text.find_first_not_of(" \t", end) == std::string::npos)
-      return "un blanc suit le nombre";
-    return "caractère " + Quoted(text.substr(end, 1)) + " inattendu";
+    if (text.find_first_not_of(" \t", end) == std::string::npos) return "un blanc suit le nombre";
+    return "texte après le nombre : " + Quoted(text.substr(end));
   }
   return hex ? "plus de huit chiffres hexadécimaux" : "nombre trop grand";
 }

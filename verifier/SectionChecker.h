@@ -35,7 +35,8 @@ class SectionChecker {
   void CheckTitles();
   void CheckValuesThatAreHeaders();
   void CheckComments();
-  void CheckOpenComment(const StoryLayout::CommentBlock& block);
+  void CheckSwallowingComment(const StoryLayout::CommentBlock& block);
+  void CheckMisspeltHeaders();
   void CheckRepeats();
   void CheckCovers();
   void CheckPageCount();

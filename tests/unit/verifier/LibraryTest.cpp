@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <string>
+
+#include "StoryWorkspace.h"
+#include "VerifierRun.h"
+
+namespace {
+
+bool HasErrors(const std::string& output) {
+  return output.find(": erreur: ") != std::string::npos;
+}
+
+TEST(Library, ShippedSampleStoriesHaveNoError) {
+  const VerifierRun run = RunVerifier(std::string(KORINDA_TEST_DIR) + "/../../..", "stories");
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_FALSE(HasErrors(run.output)) << run.output;
+  EXPECT_NE(run.output.find(" dans 3 histoires\n"), std::string::npos) << run.output;
+}
+
+// Files of a folder come in case-blind name order, before its sub-folders.
+TEST(Library, FolderRunListsProblemsInSearchOrder) {
+  StoryWorkspace w;
+  w.AddFixture("lf-only-line-ends.krn", "sub/a.KRN");
+  w.AddFixture("no-title.krn", "B.krn");
+  w.AddFixture("page-count-zero.krn", "a.KRN");
+  w.AddFixture("good-story.krn", "notes.txt");
+  const VerifierRun run = RunVerifier(w.Path(), ".");
+  EXPECT_EQ(run.output,
+            "./a.KRN:9: erreur: nombre de pages 0 : une histoire a au moins une page\n"
+            "./B.krn: erreur: aucune section [TITLE] : l'histoire n'apparaît pas dans la liste\n"
+            "./sub/a.KRN: erreur: fins de ligne LF seul (format Linux) : Korinda lit le fichier "
+            "comme une seule ligne et n'y reconnaît aucune section ; enregistrez-le en CR LF\n"
+            "3 erreurs, 0 avertissement dans 3 histoires\n");
+  EXPECT_EQ(run.exitCode, 1);
+}
+
+TEST(Library, DuplicateTitleNamesTheStoryThePlayerOpens) {
+  StoryWorkspace w;
+  w.AddFixture("good-story.krn", "a.KRN");
+  w.AddFixture("good-story.krn", "b.KRN");
+  const VerifierRun run = RunVerifier(w.Path(), "-q .");
+  EXPECT_EQ(run.output,
+            "./a.KRN: erreur: le titre « Une histoire » est aussi celui de ./b.KRN : Korinda "
+            "ouvre toujours celle-là, la dernière trouvée\n");
+}
+
+// The same files given one by one make a library in the order given.
+TEST(Library, FilesGivenOneByOneAreALibraryInThatOrder) {
+  StoryWorkspace w;
+  w.AddFixture("good-story.krn", "a.KRN");
+  w.AddFixture("good-story.krn", "b.KRN");
+  const VerifierRun run = RunVerifier(w.Path(), "-q b.KRN a.KRN");
+  EXPECT_EQ(run.output,
+            "b.KRN: erreur: le titre « Une histoire » est aussi celui de a.KRN : Korinda "
+            "ouvre toujours celle-là, la dernière trouvée\n");
+}
+
+TEST(Library, UnreadableFileHidesTheStoriesAfterIt) {
+  StoryWorkspace w;
+  ASSERT_EQ(mkfifo((w.Path() + "a.KRN").c_str(), 0644), 0);
+  w.AddFixture("good-story.krn", "b.KRN");
+  const VerifierRun run = RunVerifier(w.Path(), "-q .");
+  EXPECT_NE(run.output.find("./a.KRN: erreur: "), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("Korinda arrête ici la recherche des histoires\n"), std::string::npos)
+      << run.output;
+  EXPECT_NE(run.output.find("./b.KRN: erreur: l'histoire n'apparaît pas dans la liste : Korinda "
+                            "arrête la recherche des titres avant elle, sur ./a.KRN qui ne peut "
+                            "pas être lu\n"),
+            std::string::npos)
+      << run.output;
+}
+
+TEST(Library, FailingSummaryStopsTheSelectionOfLaterStories) {
+  StoryWorkspace w;
+  w.AddFixture("missing-cover.krn", "a.KRN");
+  w.AddFixture("good-story.krn", "b.KRN");
+  const VerifierRun run = RunVerifier(w.Path(), "-q .");
+  EXPECT_EQ(run.output,
+            "./a.KRN:7: erreur: couverture « absente.bmp » introuvable : l'histoire ne pourra "
+            "pas être choisie\n"
+            "./b.KRN: erreur: l'histoire ne peut pas être choisie : en cherchant le titre « Une "
+            "histoire », Korinda s'arrête avant elle, sur ./a.KRN dont le résumé ne se charge "
+            "pas\n");
+}
+
+}  // namespace

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+
+// A temporary folder holding the pictures and sounds the story fixtures name, into which
+// fixtures are copied; removed with everything in it when the object goes.
+class StoryWorkspace {
+ public:
+  StoryWorkspace();
+  ~StoryWorkspace();
+  StoryWorkspace(const StoryWorkspace&) = delete;
+  StoryWorkspace& operator=(const StoryWorkspace&) = delete;
+
+  // The folder, ending in '/'.
+  const std::string& Path() const { return path_; }
+  // Copies the committed fixture `name` into the folder as `as` (default: the same name).
+  void AddFixture(const std::string& name, const std::string& as = "") const;
+  void Write(const std::string& relative, const std::string& bytes) const;
+
+ private:
+  void WriteMedia() const;
+  std::string path_;
+};
