@@ -1,0 +1,29 @@
+#include "ui/main/Form1Services.h"
+
+#include <QAbstractButton>
+#include <QMessageBox>
+#include <cstdlib>
+
+#include "aboutbox/VostrelWindows.h"
+#include "platform/Desktop.h"
+#include "platform/MediaPlayer.h"
+#include "platform/files/FilePaths.h"
+
+TForm1Services::TForm1Services()
+    : waveOutDeviceCount(WaveOutDeviceCount),
+      programFolder(ExecutableFolder),
+      executablePath(ExecutablePath),
+      refuseDisplay(ShowDisplayRefusalAndExit),
+      openWebAddress(ShellOpen),
+      aboutBox(Fenetre_Apropos),
+      showHelp(ShowHelpContext) {}
+
+void ShowDisplayRefusalAndExit(const QString& message) {
+  QMessageBox box(QMessageBox::Information, QStringLiteral("Information"), message,
+                  QMessageBox::Ok);
+  // The caption of the one button is fixed, whatever translations are installed.
+  box.button(QMessageBox::Ok)->setText(QStringLiteral("OK"));
+  box.exec();
+  // The windows are never shown: the program ends here, as a normal end.
+  std::exit(0);
+}

@@ -1,0 +1,298 @@
+#include "ui/main/Principal.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <QFrame>
+#include <QLabel>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QShortcut>
+#include <QShowEvent>
+#include <QStringDecoder>
+#include <QStyledItemDelegate>
+
+#include "controls/OutlookBtn.h"
+#include "platform/Application.h"
+#include "platform/Picture.h"
+#include "platform/Screen.h"
+#include "platform/Settings.h"
+#include "platform/files/FilePaths.h"
+#include "resources/Resources.h"
+
+namespace {
+
+const char* const kStoryMask = "*.KRN";
+const char* const kProductName = "KORINDA";
+
+// Lines separated by a lone carriage return, as the message has always been written; Qt
+// breaks the line there like a line feed.
+const char* const kDisplayRefusal =
+    "Attention ! Ce programme ne s'exécute\r"
+    "qu'en mode 24 BIT ( 16M couleurs ) et dans\r"
+    "une résolution écran de 800 X 600 minimum.";
+
+QFont PixelFont(const char* family, int pixelHeight) {
+  QFont font(QString::fromLatin1(family));
+  font.setPixelSize(pixelHeight);
+  return font;
+}
+
+// Story text is kept as the bytes read; it is decoded only to be shown.
+QString FromStoryText(const std::string& bytes) {
+  QStringDecoder decoder("windows-1252");
+  return decoder(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
+}
+
+void SetColour(QWidget* widget, QPalette::ColorRole role, QColor colour) {
+  QPalette palette = widget->palette();
+  palette.setColor(role, colour);
+  widget->setPalette(palette);
+}
+
+// A glyph bitmap shows through wherever it has the colour of its bottom-left pixel.
+QPixmap GlyphPixmap(const QImage& bitmap) {
+  QImage glyph = bitmap.convertToFormat(QImage::Format_ARGB32);
+  if (glyph.isNull()) return {};
+  const QRgb seeThrough = glyph.pixel(0, glyph.height() - 1);
+  for (int y = 0; y < glyph.height(); ++y)
+    for (int x = 0; x < glyph.width(); ++x)
+      if (glyph.pixel(x, y) == seeThrough) glyph.setPixel(x, y, qRgba(0, 0, 0, 0));
+  return QPixmap::fromImage(glyph);
+}
+
+}  // namespace
+
+TForm1::TForm1(CurrentStory& story, Screen& screen, TForm1Services services, QWidget* parent)
+    : QWidget(parent), story_(story), screen_(screen), services_(std::move(services)) {
+  InitKorindaResources();
+  SetUpWindow();
+  CreatePanel();
+  CreateTitleList();
+  CreateDescription();
+  CreateCover();
+  CreateReadButton();
+  MediaPlayer1 = std::make_unique<TMediaPlayer>();
+  SetTabOrder();
+  ConnectHandlers();
+  Application::Guarded([this] { FormCreate(); });
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::SetUpWindow() {
+  setObjectName(QStringLiteral("Form1"));
+  setWindowTitle(QString::fromLatin1(Settings::kApplicationTitle));
+  // A fixed dialog frame: the close button only, no resizing.
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                 Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                 Qt::MSWindowsFixedSizeDialogHint);
+  setFixedSize(442, 215);
+  setFont(PixelFont("MS Sans Serif", 11));
+  SetColour(this, QPalette::Window, QColor(192, 192, 192));
+  setAutoFillBackground(true);
+}
+
+void TForm1::CreatePanel() {
+  Panel1 = new QFrame(this);
+  Panel1->setObjectName(QStringLiteral("Panel1"));
+  Panel1->setGeometry(0, 163, 442, 52);
+  Panel1->setFrameShape(QFrame::NoFrame);
+  SetColour(Panel1, QPalette::Window, QColor(128, 128, 128));
+  Panel1->setAutoFillBackground(true);
+  CreateLinkButton();
+  const auto makeButton = [this](const char* name, const QString& caption, int left) {
+    auto* button = new QPushButton(caption, Panel1);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setGeometry(left, 13, 80, 25);
+    return button;
+  };
+  Button1 = makeButton("Button1", QStringLiteral("Quitter"), 272);
+  Button4 = makeButton("Button4", QStringLiteral("Aide..."), 181);
+  Button2 = makeButton("Button2", QStringLiteral("A propos de..."), 89);
+}
+
+void TForm1::CreateLinkButton() {
+  OutlookBtn1 = new TOutlookBtn(Panel1);
+  OutlookBtn1->setObjectName(QStringLiteral("OutlookBtn1"));
+  OutlookBtn1->setGeometry(2, 1, 50, 50);
+  OutlookBtn1->setCursor(Qt::PointingHandCursor);
+  OutlookBtn1->SetHint(QString::fromLatin1(Settings::kMakerDomainName));
+  OutlookBtn1->SetShowHint(true);
+  OutlookBtn1->SetBitmap(QImage(QStringLiteral(":/outlookbtn.bmp")));
+  OutlookBtn1->SetChecked(false);
+  OutlookBtn1->SetStyle(bsNone);
+}
+
+void TForm1::CreateTitleList() {
+  ComboBox1 = new QComboBox(this);
+  ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+  ComboBox1->setGeometry(10, 10, 325, 21);
+  ComboBox1->setEditable(false);
+  ComboBox1->setFont(PixelFont("MS Sans Serif", 11));
+  for (auto role : {QPalette::Base, QPalette::Button}) SetColour(ComboBox1, role, Qt::white);
+  for (auto role : {QPalette::Text, QPalette::ButtonText, QPalette::WindowText})
+    SetColour(ComboBox1, role, Qt::black);
+  // This delegate honours the fixed item height that AppendTitle gives every entry.
+  ComboBox1->setItemDelegate(new QStyledItemDelegate(ComboBox1));
+}
+
+void TForm1::CreateDescription() {
+  Memo1 = new QPlainTextEdit(this);
+  Memo1->setObjectName(QStringLiteral("Memo1"));
+  Memo1->setGeometry(10, 38, 325, 117);
+  Memo1->setReadOnly(true);
+  Memo1->viewport()->setCursor(Qt::ArrowCursor);
+  Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  Memo1->setFont(PixelFont("Arial", 11));
+  SetColour(Memo1, QPalette::Text, QColor(192, 192, 192));
+}
+
+void TForm1::CreateCover() {
+  // The bevel comes first so that the picture lies above it.
+  Bevel1 = new QFrame(this);
+  Bevel1->setObjectName(QStringLiteral("Bevel1"));
+  Bevel1->setGeometry(348, 10, 84, 84);
+  Bevel1->setFrameShape(QFrame::Panel);
+  Bevel1->setFrameShadow(QFrame::Sunken);
+  Bevel1->setLineWidth(1);
+  Image1 = new QLabel(this);
+  Image1->setObjectName(QStringLiteral("Image1"));
+  Image1->setGeometry(350, 12, 80, 80);
+  // Unscaled from the top-left corner; QLabel clips what goes past its size.
+  Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  Image1->setScaledContents(false);
+}
+
+void TForm1::CreateReadButton() {
+  BitBtn1 = new QPushButton(QStringLiteral("Lecture"), this);
+  BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+  BitBtn1->setGeometry(348, 100, 85, 55);
+  const QPixmap glyph = GlyphPixmap(QImage(QStringLiteral(":/lecture.bmp")));
+  BitBtn1->setIcon(QIcon(glyph));
+  BitBtn1->setIconSize(glyph.size());
+}
+
+void TForm1::SetTabOrder() {
+  setTabOrder(Button1, Button4);
+  setTabOrder(Button4, Button2);
+  setTabOrder(Button2, ComboBox1);
+  setTabOrder(ComboBox1, Memo1);
+  setTabOrder(Memo1, BitBtn1);
+}
+
+void TForm1::ConnectClick(QPushButton* button, void (TForm1::*handler)()) {
+  connect(button, &QPushButton::clicked, this,
+          [this, handler] { Application::Guarded([this, handler] { (this->*handler)(); }); });
+}
+
+void TForm1::ConnectHandlers() {
+  ConnectClick(Button1, &TForm1::Button1Click);
+  ConnectClick(Button4, &TForm1::Button4Click);
+  ConnectClick(Button2, &TForm1::Button2Click);
+  ConnectClick(BitBtn1, &TForm1::BitBtn1Click);
+  OutlookBtn1->SetOnClick(
+      [this](TOutlookBtn&) { Application::Guarded([this] { OutlookBtn1Click(); }); });
+  // Only the user's choice counts: a selection made from code raises nothing.
+  connect(ComboBox1, &QComboBox::activated, this,
+          [this] { Application::Guarded([this] { ComboBox1Change(); }); });
+  // The window's help context: the help key anywhere in it opens topic 1.
+  auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
+  connect(help, &QShortcut::activated, this,
+          [this] { Application::Guarded([this] { ShowWindowHelp(); }); });
+}
+
+void TForm1::showEvent(QShowEvent* event) {
+  if (!event->spontaneous()) {
+    // The whole window, its frame included, is centred; move() places the frame's corner.
+    const QSize frame = frameGeometry().size();
+    move((screen_.Width() - frame.width()) / 2, (screen_.Height() - frame.height()) / 2);
+  }
+  QWidget::showEvent(event);
+}
+
+// ---- Catalogue host ----
+
+void TForm1::ProcessMessages() {
+  Application::ProcessMessages();
+}
+
+void TForm1::AppendTitle(const std::string& title) {
+  const QString text = FromStoryText(title);
+  ComboBox1->addItem(text, QByteArray(title.data(), static_cast<qsizetype>(title.size())));
+  const int width = ComboBox1->fontMetrics().horizontalAdvance(text) + 8;
+  ComboBox1->setItemData(ComboBox1->count() - 1, QSize(width, 13), Qt::SizeHintRole);
+}
+
+std::string TForm1::CurrentTitle() {
+  const int index = ComboBox1->currentIndex();
+  if (index < 0) return {};
+  return ComboBox1->itemData(index).toByteArray().toStdString();
+}
+
+void TForm1::ClearDescription() {
+  descriptionLines_.clear();
+  Memo1->clear();
+}
+
+void TForm1::AppendDescriptionLine(const std::string& line) {
+  descriptionLines_.append(FromStoryText(line));
+  Memo1->setPlainText(descriptionLines_.join(QLatin1Char('\n')));
+}
+
+void TForm1::LoadCover(const std::string& path) {
+  Image1->setPixmap(QPixmap::fromImage(LoadWindowsBitmap(ResolveStoryPath(path))));
+}
+
+// ---- Event handlers ----
+
+void TForm1::Button1Click() {
+  close();
+}
+
+void TForm1::FormCreate() {
+  if (!DisplayIsGoodEnough()) {
+    services_.refuseDisplay(QString::fromUtf8(kDisplayRefusal));
+    return;
+  }
+  story_.SoundDevicePresent = services_.waveOutDeviceCount() >= 1;
+  if (story_.SoundDevicePresent) story_.PageHasSound = true;
+  SetColour(Memo1, QPalette::Base, QColor(80, 80, 80));
+  story_.ProgramFolder = services_.programFolder();
+  CollectTitles(*this, story_.ProgramFolder, kStoryMask);
+  ComboBox1->setCurrentIndex(0);  // stays unselected on an empty list
+  SelectStory(*this, story_, story_.ProgramFolder, kStoryMask);
+}
+
+bool TForm1::DisplayIsGoodEnough() const {
+  return screen_.BitsPerPixel() > 16 && screen_.Width() > 640;
+}
+
+void TForm1::OutlookBtn1Click() {
+  services_.openWebAddress(Settings::kMakerWebAddress);
+}
+
+void TForm1::BitBtn1Click() {
+  if (viewer_) viewer_->exec();
+}
+
+void TForm1::ComboBox1Change() {
+  SelectStory(*this, story_, story_.ProgramFolder, kStoryMask);
+}
+
+void TForm1::Button2Click() {
+  const std::string exePath = services_.executablePath();
+  services_.aboutBox(kProductName, Settings::kVersion, Settings::kYears, Settings::kHelpFile,
+                     exePath.c_str());
+}
+
+void TForm1::Button4Click() {
+  Application::SetHelpFile(Settings::kHelpFile);
+  ShowWindowHelp();
+}
+
+void TForm1::ShowWindowHelp() {
+  services_.showHelp(Settings::kHelpFile, Settings::kHelpContext);
+}

@@ -1,0 +1,93 @@
+#pragma once
+
+#include <QByteArray>
+#include <QStringList>
+#include <QWidget>
+#include <memory>
+#include <string>
+
+#include "platform/MediaPlayer.h"
+#include "story/Catalogue.h"
+#include "story/CurrentStory.h"
+#include "ui/main/Form1Services.h"
+
+class QComboBox;
+class QDialog;
+class QFrame;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class Screen;
+class TOutlookBtn;
+
+// The main window: the list of story titles, the chosen story's description and cover, and
+// the buttons that open the viewer, the help, the About box and the maker's web site. Its
+// creation checks the display, sets the sound flags and the program folder, and fills the
+// catalogue. It is the application's main window: closing it ends the program.
+class TForm1 : public QWidget, public CatalogueHost {
+  Q_OBJECT
+
+ public:
+  TForm1(CurrentStory& story, Screen& screen, TForm1Services services = {},
+         QWidget* parent = nullptr);
+  ~TForm1() override;
+
+  // The window that "Lecture" shows modally.
+  void SetViewer(QDialog* viewer) { viewer_ = viewer; }
+  // The narration player, owned here and used by the viewer.
+  TMediaPlayer& Player() { return *MediaPlayer1; }
+
+  // CatalogueHost
+  void ProcessMessages() override;
+  void AppendTitle(const std::string& title) override;
+  std::string CurrentTitle() override;
+  void ClearDescription() override;
+  void AppendDescriptionLine(const std::string& line) override;
+  void LoadCover(const std::string& path) override;
+
+  // Controls, children of the window (the first four buttons on Panel1).
+  QFrame* Panel1 = nullptr;
+  TOutlookBtn* OutlookBtn1 = nullptr;
+  QPushButton* Button1 = nullptr;
+  QPushButton* Button4 = nullptr;
+  QComboBox* ComboBox1 = nullptr;
+  QPlainTextEdit* Memo1 = nullptr;
+  QFrame* Bevel1 = nullptr;
+  QLabel* Image1 = nullptr;
+  QPushButton* BitBtn1 = nullptr;
+  QPushButton* Button2 = nullptr;
+  std::unique_ptr<TMediaPlayer> MediaPlayer1;
+
+  // Event handlers; the window enters each through Application::Guarded.
+  void Button1Click();
+  void FormCreate();
+  void OutlookBtn1Click();
+  void BitBtn1Click();
+  void ComboBox1Change();
+  void Button2Click();
+  void Button4Click();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  void SetUpWindow();
+  void CreatePanel();
+  void CreateLinkButton();
+  void CreateTitleList();
+  void CreateDescription();
+  void CreateCover();
+  void CreateReadButton();
+  void SetTabOrder();
+  void ConnectHandlers();
+  void ConnectClick(QPushButton* button, void (TForm1::*handler)());
+  bool DisplayIsGoodEnough() const;
+  void ShowWindowHelp();
+
+  CurrentStory& story_;
+  Screen& screen_;
+  TForm1Services services_;
+  QDialog* viewer_ = nullptr;
+  // Memo1's lines as shown, so that empty description lines are kept as lines.
+  QStringList descriptionLines_;
+};
