@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
 #include <cstdlib>
@@ -49,6 +50,7 @@ TEST_P(DisplayCheck, RefusesPoorDisplaysBeforeAnythingElse) {
     EXPECT_TRUE(story.ProgramFolder.empty());
     EXPECT_EQ(form.ComboBox1->count(), 0);
     EXPECT_EQ(story.PageCount, 0);
+    EXPECT_NE(form.Memo1->palette().color(QPalette::Base), QColor(80, 80, 80));
   } else {
     EXPECT_TRUE(log.refusals.empty());
     EXPECT_EQ(story.ProgramFolder, folder.Path());

@@ -1,6 +1,7 @@
 // Where the main window's controls stand and how they are set up.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QFrame>
@@ -102,6 +103,8 @@ TEST_F(MainWindowLayout, TitleListIsAPlainWhiteChoiceList) {
   EXPECT_EQ(form.ComboBox1->palette().color(QPalette::Text), Qt::black);
   EXPECT_EQ(form.ComboBox1->font().family(), "MS Sans Serif");
   EXPECT_EQ(form.ComboBox1->font().pixelSize(), 11);
+  form.AppendTitle("Le chat");
+  EXPECT_EQ(form.ComboBox1->view()->sizeHintForRow(0), 13);
 }
 
 TEST_F(MainWindowLayout, DescriptionIsReadOnlySilverOnDarkGreyWithoutScrollBars) {
