@@ -1,5 +1,4 @@
 #include <QApplication>
-#include <QWindow>
 #include <exception>
 #include <memory>
 
@@ -41,14 +40,6 @@ ProgramWindows CreateWindowsUnderSplash(CurrentStory& story, Screen& screen) {
   return CreateWindows(story, screen);
 }
 
-// Closing the main window ends the program even while another top-level window (the help
-// window, the About box) is still open.
-void QuitWhenClosed(TForm1& window) {
-  QObject::connect(window.windowHandle(), &QWindow::visibleChanged, qApp, [](bool visible) {
-    if (!visible) QCoreApplication::quit();
-  });
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -69,8 +60,10 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  // The main window is the one window that ends the program when it closes; the viewer is
+  // hidden by then, and the help window does not count.
+  QApplication::setQuitOnLastWindowClosed(true);
   windows.main->show();
-  QuitWhenClosed(*windows.main);
   QApplication::exec();
   return 0;
 }

@@ -1,0 +1,69 @@
+"""Reads pixels of the X screen named by $DISPLAY through ImageMagick's `import`.
+
+  screen.py pixels X,Y...                      prints "r g b" for each point
+  screen.py wait SECONDS [--ready FILE] X,Y=R,G,B...
+      waits until every point shows its colour (within 8 per channel); exit 1 on time-out.
+      FILE is created once the first screenshot is taken, so that a caller can start what
+      it watches for only once the watch has begun.
+
+One process polls, so that the waits stay short on a busy machine.
+"""
+import subprocess
+import sys
+import time
+
+TOLERANCE = 8
+
+
+def screenshot():
+    data = subprocess.run(["import", "-window", "root", "-depth", "8", "ppm:-"],
+                          check=True, capture_output=True).stdout
+    fields, pos = [], 0
+    while len(fields) < 4:  # magic, width, height, maximum; blanks and comments between
+        while data[pos:pos + 1].isspace():
+            pos += 1
+        if data[pos:pos + 1] == b"#":
+            pos = data.index(b"\n", pos)
+            continue
+        end = pos
+        while not data[end:end + 1].isspace():
+            end += 1
+        fields.append(data[pos:end])
+        pos = end
+    width = int(fields[1])
+    pixels = data[pos + 1:]
+    return lambda x, y: tuple(pixels[3 * (y * width + x):3 * (y * width + x) + 3])
+
+
+def point(text):
+    return tuple(int(v) for v in text.split(","))
+
+
+def main(args):
+    if args[0] == "pixels":
+        pixel = screenshot()
+        for arg in args[1:]:
+            print(*pixel(*point(arg)))
+        return 0
+    seconds, args = float(args[1]), args[2:]
+    ready = None
+    if args[0] == "--ready":
+        ready, args = args[1], args[2:]
+    wanted = [(point(a.split("=")[0]), point(a.split("=")[1])) for a in args]
+    end = time.monotonic() + seconds
+    while True:
+        pixel = screenshot()
+        if ready:
+            open(ready, "w").close()
+            ready = None
+        seen = [pixel(*where) for where, _ in wanted]
+        if all(all(abs(a - b) <= TOLERANCE for a, b in zip(got, colour))
+               for got, (_, colour) in zip(seen, wanted)):
+            return 0
+        if time.monotonic() > end:
+            print("seen:", seen, "wanted:", [c for _, c in wanted], file=sys.stderr)
+            return 1
+        time.sleep(0.05)
+
+
+sys.exit(main(sys.argv[1:]))
