@@ -19,6 +19,7 @@ cleanup() {
   rm -rf "$WORK"
 }
 trap cleanup EXIT
+trap 'exit 1' TERM INT
 
 fail() {
   echo "FAIL: $*" >&2
@@ -66,7 +67,7 @@ install_program() {
 
 # Starts a copy of the program; its id is left in LAST_PID.
 run_program() {  # log name
-  env QT_QPA_PLATFORM=xcb QT_ENABLE_HIGHDPI_SCALING=0 DISPLAY="$DISPLAY" \
+  env QT_QPA_PLATFORM=xcb DISPLAY="$DISPLAY" \
     XDG_RUNTIME_DIR="$WORK/runtime" SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$WORK/audio.raw" \
     "$PROG_DIR/korinda" >"$WORK/korinda.$1.log" 2>&1 &
   LAST_PID=$!
@@ -113,9 +114,6 @@ wait_no_window() {  # name seconds
 click() { xdotool mousemove "$1" "$2" click 1; }
 
 SCREEN_PY=$(dirname "${BASH_SOURCE[0]}")/screen.py
-
-# Pixels of one screenshot of the whole screen: "x,y" arguments, "r g b" lines out.
-screen_pixels() { python3 "$SCREEN_PY" pixels "$@"; }
 
 # Waits (bounded) until every "x,y=r,g,b" shows on the screen, within a small tolerance.
 wait_screen() {  # seconds what "x,y=r,g,b"...

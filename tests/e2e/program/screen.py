@@ -1,6 +1,5 @@
 """Reads pixels of the X screen named by $DISPLAY through ImageMagick's `import`.
 
-  screen.py pixels X,Y...                      prints "r g b" for each point
   screen.py wait SECONDS [--ready FILE] X,Y=R,G,B...
       waits until every point shows its colour (within 8 per channel); exit 1 on time-out.
       FILE is created once the first screenshot is taken, so that a caller can start what
@@ -40,11 +39,8 @@ def point(text):
 
 
 def main(args):
-    if args[0] == "pixels":
-        pixel = screenshot()
-        for arg in args[1:]:
-            print(*pixel(*point(arg)))
-        return 0
+    if args[0] != "wait":
+        sys.exit(__doc__)
     seconds, args = float(args[1]), args[2:]
     ready = None
     if args[0] == "--ready":
