@@ -23,27 +23,32 @@ bool OnCurrentPath(const Search& search, const TSearchRec& rec) {
 }
 
 // Reports the matching files of the current folder; false when the callback stopped.
-bool FilePass(Search& search) {
-  DirSearch files(search.path, search.mask, faAnyFile);
-  TSearchRec rec;
-  while (files.Next(rec)) {
+bool FilePass(Search& search, const std::vector<TSearchRec>& entries) {
+  for (const TSearchRec& rec : entries) {
     if (rec.Attr & (faDirectory | faVolumeID)) continue;
     if (!search.callback(search.path, rec)) return false;
   }
   return true;
 }
 
-// Searches the current folder and its sub-folders; false when the callback stopped. Kept
-// small: the recursion is as deep as the folder tree, and the entries live on the heap.
+// A folder the search enters: not hidden or system, not "." or "..", not on the path.
+bool Enters(const Search& search, const TSearchRec& rec) {
+  if (!(rec.Attr & faDirectory) || (rec.Attr & (faHidden | faSysFile | faVolumeID))) return false;
+  if (rec.Name == "." || rec.Name == "..") return false;
+  // A link back to a folder above would otherwise be followed for ever.
+  return !OnCurrentPath(search, rec);
+}
+
+// Searches the current folder and its sub-folders; false when the callback stopped. The
+// folder is listed once for both its passes, and the listing is read before the first
+// callback runs, so no directory stays open while callbacks run. Kept small: the recursion
+// is as deep as the folder tree, and the entries live on the heap.
 bool SearchFolder(Search& search) {
   const size_t length = search.path.size();
-  if (!FilePass(search)) return false;
-  DirSearch folders(search.path, "*.*", faDirectory);
-  TSearchRec rec;
-  while (folders.Next(rec)) {
-    if (!(rec.Attr & faDirectory) || rec.Name == "." || rec.Name == "..") continue;
-    // A link back to a folder above would otherwise be followed for ever.
-    if (OnCurrentPath(search, rec)) continue;
+  const std::vector<TSearchRec> entries = ListFolder(search.path, search.mask);
+  if (!FilePass(search, entries)) return false;
+  for (const TSearchRec& rec : entries) {
+    if (!Enters(search, rec)) continue;
     search.path += rec.Name;
     search.path += '/';
     search.folders.emplace_back(rec.Device, rec.Inode);

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -59,20 +60,48 @@ bool Allowed(uint32_t attr, uint32_t allowed) {
   return (attr & restricted & ~allowed) == 0;
 }
 
+// Reads `folder` once and describes the entries that `wanted` asks for, in name order.
+// `wanted` is asked first with the name and the type the listing gives (DT_UNKNOWN when the
+// file system does not say), so that entries of no interest are never looked at; then again
+// with the described entry.
+template <typename WantedName, typename WantedEntry>
+std::vector<TSearchRec> ReadFolder(const std::string& folder, WantedName wantedName,
+                                   WantedEntry wantedEntry) {
+  std::vector<TSearchRec> entries;
+  if (folder.size() >= PATH_MAX) return entries;
+  std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(folder.empty() ? "." : folder.c_str()), closedir);
+  if (!dir) return entries;
+  TSearchRec rec;
+  while (const dirent* entry = readdir(dir.get())) {
+    if (!wantedName(entry->d_name, entry->d_type)) continue;
+    if (!DescribeEntry(dirfd(dir.get()), entry->d_name, rec)) continue;
+    if (wantedEntry(rec)) entries.push_back(std::move(rec));
+  }
+  std::sort(entries.begin(), entries.end(), NameBefore);
+  return entries;
+}
+
 }  // namespace
 
 DirSearch::DirSearch(const std::string& folder, const std::string& mask, uint32_t allowed)
     : state_(std::make_unique<State>()) {
-  if (folder.size() >= PATH_MAX) return;
-  std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(folder.empty() ? "." : folder.c_str()), closedir);
-  if (!dir) return;
-  TSearchRec rec;
-  while (const dirent* entry = readdir(dir.get())) {
-    if (!MatchesMask(entry->d_name, mask)) continue;
-    if (!DescribeEntry(dirfd(dir.get()), entry->d_name, rec)) continue;
-    if (Allowed(rec.Attr, allowed)) state_->entries.push_back(rec);
-  }
-  std::sort(state_->entries.begin(), state_->entries.end(), NameBefore);
+  state_->entries = ReadFolder(
+      folder, [&mask](const char* name, unsigned char) { return MatchesMask(name, mask); },
+      [allowed](const TSearchRec& rec) { return Allowed(rec.Attr, allowed); });
+}
+
+std::vector<TSearchRec> ListFolder(const std::string& folder, const std::string& mask) {
+  return ReadFolder(
+      folder,
+      [&mask](const char* name, unsigned char type) {
+        // A plain file is wanted only when its name matches; a folder, a link or an entry
+        // of unknown type must be looked at to know what it is.
+        if (type == DT_REG) return MatchesMask(name, mask);
+        return std::strcmp(name, ".") != 0 && std::strcmp(name, "..") != 0;
+      },
+      [&mask](const TSearchRec& rec) {
+        return (rec.Attr & faDirectory) ? true : MatchesMask(rec.Name, mask);
+      });
 }
 
 DirSearch::~DirSearch() = default;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 // Attribute bits of a directory entry, as story folders made on Windows know them.
 enum : uint32_t {
@@ -52,6 +53,12 @@ class DirSearch {
   struct State;
   std::unique_ptr<State> state_;
 };
+
+// One listing of `folder` (ending in '/') for a search below it: every folder and every
+// other entry whose name matches `mask`, "." and ".." left out, each described once, hidden
+// ones included, in the order of DirSearch. What a file pass and a folder pass of the same
+// folder both need, read at once; plain files that do not match are never looked at.
+std::vector<TSearchRec> ListFolder(const std::string& folder, const std::string& mask);
 
 // Whether `name` matches the wildcard `mask` ('*', '?'), case-blind over the whole name.
 bool MatchesMask(const std::string& name, const std::string& mask);
