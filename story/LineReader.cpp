@@ -19,25 +19,27 @@ LineReader::LineReader(const std::string& path) : path_(path) {
   buffer_.reset(new char[kChunk]);
 }
 
-// Makes at least one unread byte available; false once the text has ended.
-bool LineReader::Fill() {
-  if (pos_ < end_) return true;
+bool LineReader::Refill() {
   if (textEnded_) return false;
   std::string error;
   const long n = file_.Read(buffer_.get(), kChunk, error);
   if (n < 0) throw InOutError("Erreur de lecture du fichier « " + path_ + " » : " + error);
   pos_ = 0;
   end_ = static_cast<size_t>(n);
-  if (n == 0) textEnded_ = true;
-  return n > 0;
+  // Only regular files open, and a regular file gives less than was asked for only at its
+  // end: the read that would answer 0 is left out, as most story files fit in one chunk.
+  if (end_ < kChunk) textEnded_ = true;
+  // A byte 26 ends the text: what follows it is cut off here, once per chunk, so that
+  // lines are looked for with one search for CR each.
+  if (const void* eot = memchr(buffer_.get(), kEndOfText, end_)) {
+    end_ = static_cast<size_t>(static_cast<const char*>(eot) - buffer_.get());
+    textEnded_ = true;
+  }
+  return end_ > 0;
 }
 
 bool LineReader::AtEnd() {
-  if (!Fill()) return true;
-  if (buffer_[pos_] != kEndOfText) return false;
-  textEnded_ = true;
-  pos_ = end_ = 0;
-  return true;
+  return !Fill();
 }
 
 void LineReader::ReadLine(std::string& line) {
@@ -54,15 +56,9 @@ void LineReader::ReadLineKeeping(std::string& line, size_t keep) {
     const char* start = buffer_.get() + pos_;
     const size_t available = end_ - pos_;
     const void* cr = memchr(start, '\r', available);
-    const size_t span = cr ? static_cast<const char*>(cr) - start : available;
-    const void* eot = memchr(start, kEndOfText, span);
-    const size_t length = eot ? static_cast<const char*>(eot) - start : span;
+    const size_t length = cr ? static_cast<size_t>(static_cast<const char*>(cr) - start) : available;
     if (line.size() < keep) line.append(start, std::min(length, keep - line.size()));
     pos_ += length;
-    if (eot) {
-      AtEnd();  // marks the text as ended
-      return;
-    }
     if (cr) {
       ++pos_;
       SkipLineEnd();
@@ -79,9 +75,7 @@ void LineReader::SkipLineEnd() {
 bool LineReader::SkipBlanks() {
   while (Fill()) {
     while (pos_ < end_) {
-      const unsigned char c = static_cast<unsigned char>(buffer_[pos_]);
-      if (c == static_cast<unsigned char>(kEndOfText)) return !AtEnd();
-      if (c > 32) return true;
+      if (static_cast<unsigned char>(buffer_[pos_]) > 32) return true;
       ++pos_;
     }
   }

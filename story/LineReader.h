@@ -32,7 +32,9 @@ class LineReader {
 
  private:
   void ReadLineKeeping(std::string& line, size_t keep);
-  bool Fill();
+  // Makes at least one unread byte available; false once the text has ended.
+  bool Fill() { return pos_ < end_ || Refill(); }
+  bool Refill();
   void SkipLineEnd();
 
   std::string path_;
