@@ -88,8 +88,15 @@ wait_exit() {  # pid seconds
   EXIT_CODE=$?
 }
 
-# Mapped windows whose whole name matches, one id a line.
-visible_windows() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null; }
+# Mapped windows named exactly so, one id a line. The name is compared again because some
+# xdotool versions match without regard to case, and the splash is named "korinda".
+visible_windows() {
+  local id
+  for id in $(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null); do
+    [ "$(xdotool getwindowname "$id" 2>/dev/null)" = "$1" ] && echo "$id"
+  done
+  return 0
+}
 visible_windows_of() { xdotool search --onlyvisible --pid "$1" 2>/dev/null; }
 
 wait_window() {  # name seconds; prints the first id
