@@ -1,0 +1,145 @@
+#!/bin/bash
+# The packages: builds the .deb and the .tar.gz from the build folder, checks what each one
+# installs, then starts each installed copy under Xvfb and checks that it finds the sample
+# stories of its own folder and quits cleanly: the .deb unpacked into a scratch root, the
+# .tar.gz unpacked and then moved elsewhere, as onto a USB stick.
+# Arguments: the build folder, 1 when korinda-verifier is built (else 0).
+source "$(dirname "$0")/session.sh"
+BUILD=$1
+WITH_VERIFIER=$2
+SOURCE=$(cd "$(dirname "$0")/../../.." && pwd)
+
+for generator in DEB TGZ; do
+  cpack --config "$BUILD/CPackConfig.cmake" -G "$generator" -B "$WORK/packages" \
+    >"$WORK/cpack-$generator.log" 2>&1 || fail "cpack -G $generator failed"
+done
+debs=("$WORK"/packages/*.deb)
+tgzs=("$WORK"/packages/*.tar.gz)
+[ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "expected one .deb, got: ${debs[*]}"
+[ ${#tgzs[@]} -eq 1 ] && [ -f "${tgzs[0]}" ] || fail "expected one .tar.gz, got: ${tgzs[*]}"
+DEB=${debs[0]}
+TGZ=${tgzs[0]}
+
+# --- What a program folder holds, wherever it is.
+check_program_folder() {  # folder
+  local dir=$1 f runpath
+  for f in korinda libVostrelWindows.so Korinda.hlp; do
+    [ -f "$dir/$f" ] || fail "$dir: $f missing"
+  done
+  [ -x "$dir/korinda" ] || fail "$dir/korinda is not executable"
+  if [ "$WITH_VERIFIER" = 1 ]; then
+    [ -x "$dir/korinda-verifier" ] || fail "$dir: korinda-verifier missing"
+  fi
+  # Every sample story, byte for byte.
+  (cd "$SOURCE/stories" && find . -type f ! -name CMakeLists.txt) | sort >"$WORK/expected-stories"
+  (cd "$dir/stories" && find . -type f) | sort >"$WORK/found-stories"
+  diff -u "$WORK/expected-stories" "$WORK/found-stories" >&2 || fail "$dir: stories differ"
+  grep -q '\.KRN$' "$WORK/found-stories" || fail "$dir: no story file"
+  while read -r f; do
+    cmp -s "$SOURCE/stories/$f" "$dir/stories/$f" || fail "$dir/stories/$f differs"
+  done <"$WORK/found-stories"
+  cmp -s "$SOURCE/resources/Korinda.hlp" "$dir/Korinda.hlp" || fail "$dir: Korinda.hlp differs"
+  # The about-box library is found beside the program, through $ORIGIN alone.
+  runpath=$(readelf -d "$dir/korinda" | sed -n 's/.*(RUNPATH).*\[\(.*\)\]/\1/p')
+  [ "$runpath" = '$ORIGIN' ] || fail "$dir/korinda: run path \"$runpath\", expected \$ORIGIN"
+  ldd "$dir/korinda" >"$WORK/ldd.txt"
+  grep -q "libVostrelWindows.so => $dir/libVostrelWindows.so" "$WORK/ldd.txt" ||
+    fail "$dir/korinda does not load its own libVostrelWindows.so: $(cat "$WORK/ldd.txt")"
+  ! grep -q "not found" "$WORK/ldd.txt" || fail "$dir/korinda: $(grep "not found" "$WORK/ldd.txt")"
+}
+
+# --- Starts a program folder's copy: the main window shows, with the cover of the first
+# sample story (so the stories below the folder were found), and "Quitter" ends it with 0.
+check_runs() {  # folder
+  local dir=$1 pid main x y
+  run_program "run-$(basename "$dir")" QT_ENABLE_HIGHDPI_SCALING=0 "$dir/korinda"
+  pid=$LAST_PID
+  main=$(wait_window KORINDA 60 "$pid")
+  eval "$(xdotool getwindowgeometry --shell "$main")"
+  x=$X y=$Y
+  # The cover is drawn unscaled at (350, 12) of the window; the splash zoom may still be
+  # settling when the window first maps, so look again for a while.
+  convert "$SOURCE/stories/le-chat-et-la-lune/couverture.bmp" -depth 8 "$WORK/cover.ppm"
+  local end diff
+  end=$(deadline 20)
+  while :; do
+    import -window root -crop "80x80+$((x + 350))+$((y + 12))" +repage -depth 8 \
+      "$WORK/shown.ppm" 2>/dev/null
+    diff=$(compare -metric AE -fuzz 3% "$WORK/cover.ppm" "$WORK/shown.ppm" null: 2>&1) || true
+    [ "$diff" = 0 ] && break
+    before "$end" || fail "$dir: the main window does not show the first story's cover ($diff pixels differ)"
+    sleep 0.2
+  done
+  xdotool mousemove $((x + 312)) $((y + 188)) click 1
+  wait_exit "$pid" 15
+  [ "$EXIT_CODE" -eq 0 ] || fail "$dir/korinda ended with exit code $EXIT_CODE"
+}
+
+# ===== The .deb
+dpkg-deb -f "$DEB" Package | grep -qx korinda || fail "package name: $(dpkg-deb -f "$DEB" Package)"
+depends=$(dpkg-deb -f "$DEB" Depends)
+for p in libqt6widgets6 libqt6gui6 qt6-qpa-plugins libsdl2-mixer-2.0-0; do
+  grep -Eq "(^|, )$p( |,|$)" <<<"$depends" || fail "the .deb does not depend on $p: $depends"
+done
+
+ROOT=$WORK/root
+dpkg -x "$DEB" "$ROOT" || fail "dpkg -x failed"
+check_program_folder "$ROOT/opt/korinda"
+
+# Nothing outside the program folder but the command, the menu entry and the icons.
+(cd "$ROOT" && find . -type f | sort) >"$WORK/deb-files"
+grep -v -E '^\./opt/korinda/|^\./usr/bin/korinda$|^\./usr/share/applications/korinda\.desktop$|^\./usr/share/icons/hicolor/[0-9]+x[0-9]+/apps/korinda\.png$' \
+  "$WORK/deb-files" >"$WORK/stray" && fail "unexpected files in the .deb: $(cat "$WORK/stray")"
+
+launcher=$ROOT/usr/bin/korinda
+[ -x "$launcher" ] || fail "/usr/bin/korinda missing or not executable"
+sh -n "$launcher" || fail "/usr/bin/korinda is not a valid shell script"
+grep -q '^exec "/opt/korinda/korinda" "\$@"$' "$launcher" || fail "/usr/bin/korinda: $(cat "$launcher")"
+
+desktop=$ROOT/usr/share/applications/korinda.desktop
+if command -v desktop-file-validate >/dev/null; then
+  desktop-file-validate "$desktop" >"$WORK/desktop-validate.log" 2>&1 ||
+    fail "invalid menu entry: $(cat "$WORK/desktop-validate.log")"
+else
+  echo "desktop-file-validate not found: checking the menu entry's keys only" >&2
+fi
+entry() { sed -n "s/^$1=//p" "$desktop"; }
+[ "$(head -n1 "$desktop")" = "[Desktop Entry]" ] || fail "menu entry: no [Desktop Entry] group"
+[ "$(entry Type)" = Application ] || fail "menu entry: Type $(entry Type)"
+[ "$(entry Name)" = Korinda ] || fail "menu entry: Name $(entry Name)"
+entry Comment | grep -qi "histoires" || fail "menu entry: Comment \"$(entry Comment)\" is not French"
+[ "$(entry Exec)" = korinda ] || fail "menu entry: Exec $(entry Exec)"
+[ "$(entry Icon)" = korinda ] || fail "menu entry: Icon $(entry Icon)"
+entry Categories | grep -q '^Education;' || fail "menu entry: Categories $(entry Categories)"
+
+for n in 16 32 48 64 128 256; do
+  icon=$ROOT/usr/share/icons/hicolor/${n}x${n}/apps/korinda.png
+  [ -f "$icon" ] || fail "icon ${n}x${n} missing"
+  size=$(identify -format '%m %wx%h' "$icon") || fail "icon ${n}x${n} unreadable"
+  [ "$size" = "PNG ${n}x${n}" ] || fail "icon ${n}x${n} is $size"
+done
+
+start_xvfb 1024x768x24
+check_runs "$ROOT/opt/korinda"
+
+# ===== The .tar.gz: one folder, no system paths, a French read-me; runs where it is moved to.
+tar -tzf "$TGZ" >"$WORK/tgz-files" || fail "cannot list the .tar.gz"
+top=$(cut -d/ -f1 "$WORK/tgz-files" | sort -u)
+[ "$(wc -l <<<"$top")" -eq 1 ] || fail "the .tar.gz has more than one top folder: $top"
+grep -E '(^|/)(usr|opt|etc)/' "$WORK/tgz-files" >"$WORK/stray" &&
+  fail "system paths in the .tar.gz: $(cat "$WORK/stray")"
+grep -q -E '\.desktop$' "$WORK/tgz-files" && fail "the .tar.gz holds a menu entry"
+
+mkdir -p "$WORK/unpacked" "$WORK/usb stick"
+tar -xzf "$TGZ" -C "$WORK/unpacked" || fail "cannot unpack the .tar.gz"
+mv "$WORK/unpacked/$top" "$WORK/usb stick/Korinda"
+rmdir "$WORK/unpacked"
+MOVED="$WORK/usb stick/Korinda"
+check_program_folder "$MOVED"
+readme=$MOVED/LISEZMOI.txt
+[ -f "$readme" ] || fail "LISEZMOI.txt missing from the .tar.gz"
+grep -q '\.KRN' "$readme" || fail "LISEZMOI.txt does not say how story files are named"
+grep -q 'dossier du programme' "$readme" || fail "LISEZMOI.txt does not say where stories go"
+grep -q '\./korinda' "$readme" || fail "LISEZMOI.txt does not say how to start the program"
+check_runs "$MOVED"
+echo "PASS"
