@@ -2,8 +2,12 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cstdint>
+#include <cstring>
 #include <memory>
 
 #include "platform/files/FilePaths.h"
@@ -56,6 +60,49 @@ class AudioOutput {
   bool deviceOpen_ = false;
 };
 
+uint32_t Le32(const unsigned char* p) {
+  return p[0] | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24;
+}
+uint32_t Be32(const unsigned char* p) {
+  return uint32_t(p[0]) << 24 | p[1] << 16 | p[2] << 8 | p[3];
+}
+
+// Whether the open file is a WAV or AIFF file whose format chunk claims no channels. The
+// mixer divides by that count before it checks it, and the division by zero would end the
+// program; any other fault of these files it reports itself.
+bool ClaimsNoChannels(int fd) {
+  unsigned char head[12];
+  if (pread(fd, head, sizeof head, 0) != sizeof head) return false;
+  const bool wav = memcmp(head, "RIFF", 4) == 0 && memcmp(head + 8, "WAVE", 4) == 0;
+  const bool aiff = memcmp(head, "FORM", 4) == 0 &&
+                    (memcmp(head + 8, "AIFF", 4) == 0 || memcmp(head + 8, "AIFC", 4) == 0);
+  if (!wav && !aiff) return false;
+  // WAV: "fmt " holds the format tag, then the channel count; AIFF: "COMM" starts with it.
+  const char* wanted = wav ? "fmt " : "COMM";
+  const int channelsAt = wav ? 10 : 8;
+  off_t at = 12;
+  for (int chunks = 0; chunks < 4096; ++chunks) {
+    unsigned char chunk[12];
+    if (pread(fd, chunk, sizeof chunk, at) != sizeof chunk) return false;
+    if (memcmp(chunk, wanted, 4) == 0) return chunk[channelsAt] == 0 && chunk[channelsAt + 1] == 0;
+    const uint32_t size = wav ? Le32(chunk + 4) : Be32(chunk + 4);
+    at += off_t(8) + size + (size & 1);  // chunks are padded to an even length
+  }
+  return false;
+}
+
+// Refuses, without blocking, what the mixer must not open: anything but a regular file (its
+// blocking open would wait for ever on a FIFO or a device) and a sound without channels.
+void CheckNarrationFile(const std::string& path) {
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return;  // missing or closed: the mixer gives its own message
+  struct stat st;
+  const bool regular = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  const bool noChannels = regular && ClaimsNoChannels(fd);
+  close(fd);
+  if (!regular || noChannels) throw MediaError("Fichier son illisible : " + path);
+}
+
 struct MusicDeleter {
   void operator()(Mix_Music* music) const {
     Mix_HaltMusic();
@@ -81,10 +128,7 @@ TMediaPlayer::~TMediaPlayer() {
 void TMediaPlayer::Open() {
   impl_->music.reset();
   const std::string path = ResolveStoryPath(fileName_);
-  // The mixer opens files with a blocking read: a FIFO or a device would hang it.
-  struct stat st;
-  if (stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
-    throw MediaError("Fichier son illisible : " + path);
+  CheckNarrationFile(path);
   AudioOutput::Instance().OpenDevice();
   Mix_Music* music = Mix_LoadMUS(path.c_str());
   if (!music) throw MediaError(Mix_GetError());
