@@ -1,0 +1,145 @@
+#!/bin/bash
+# The real program under a private X server, next to a minimal Qt Widgets window:
+#   start-up: process start to the main window shown, less the splash's fixed 2.5 s,
+#             with the sample stories and with a library of 2,000 stories beside it;
+#   memory:   peak resident memory (VmHWM) after opening a sample story and turning two pages;
+#   idle:     CPU time (user + system) used in 10 s while that page is shown.
+# Arguments: the build folder (with bin/korinda, bench/program/korinda_bench_minimal_window and
+# bench/catalogue/korinda_bench_catalogue). Prints rows of the benchmark table.
+set -u
+BUILD=$1
+SOURCE=$(cd "$(dirname "$0")/../.." && pwd)
+RUNS=${BENCH_RUNS:-5}
+SPLASH_MS=2500
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/korinda-bench.XXXXXX")
+XVFB_PID=
+STARTED=()
+
+cleanup() {
+  local pid
+  for pid in "${STARTED[@]}"; do kill "$pid" 2>/dev/null; done
+  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
+  wait 2>/dev/null
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+now_ms() { echo $(($(date +%s%N) / 1000000)); }
+
+start_xvfb() {
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -dpi 96 -nolisten tcp 3>"$WORK/display" \
+    2>"$WORK/xvfb.log" &
+  XVFB_PID=$!
+  local i
+  for i in $(seq 500); do [ -s "$WORK/display" ] && break; sleep 0.02; done
+  export DISPLAY=":$(head -n1 "$WORK/display")"
+  for i in $(seq 500); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.02; done
+}
+
+# A program folder as the program is shipped: korinda, its library, its help file, stories.
+install_program() {  # folder, then the story folders to copy into it
+  local to=$1
+  shift
+  mkdir -p "$to/stories"
+  cp "$BUILD/bin/korinda" "$BUILD/bin/libVostrelWindows.so" "$to/"
+  cp "$BUILD/bin/Korinda.hlp" "$to/" 2>/dev/null || cp "$SOURCE/resources/Korinda.hlp" "$to/"
+  [ $# -gt 0 ] && cp -r "$@" "$to/stories/"
+}
+
+# Starts a program with a runtime folder of its own (the single-instance lock lives there);
+# its process id goes to LAST_PID.
+launch() {  # program [arguments]
+  local runtime
+  runtime=$(mktemp -d "$WORK/runtime.XXXXXX")
+  chmod 700 "$runtime"
+  env QT_QPA_PLATFORM=xcb QT_ENABLE_HIGHDPI_SCALING=0 XDG_RUNTIME_DIR="$runtime" \
+    SDL_AUDIODRIVER=dummy "$@" >>"$WORK/program.log" 2>&1 &
+  LAST_PID=$!
+  STARTED+=("$LAST_PID")
+}
+
+# Polls every 10 ms for a shown window of that exact name; prints its id.
+wait_window() {  # name seconds
+  local end=$(($(now_ms) + $2 * 1000)) id
+  while [ "$(now_ms)" -lt "$end" ]; do
+    id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1)
+    [ -n "$id" ] && { echo "$id"; return 0; }
+    sleep 0.01
+  done
+  return 1
+}
+
+stop() {  # pid
+  kill "$1" 2>/dev/null
+  wait "$1" 2>/dev/null
+}
+
+median() { sort -n | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+
+row() {  # figure value baseline-name baseline unit
+  awk -v f="$1" -v v="$2" -v bn="$3" -v b="$4" -v u="$5" 'BEGIN {
+    printf "%-34s %10.3f %-2s   %-26s %10.3f %-2s   %6.2f\n", f, v, u, bn, b, u, (b > 0 ? v / b : 0) }'
+}
+
+# Milliseconds from the start of the process to its window shown.
+time_to_window() {  # window name, program [arguments]
+  local name=$1 start shown
+  shift
+  start=$(now_ms)
+  launch "$@"
+  wait_window "$name" 60 >/dev/null || { echo "no window $name" >&2; stop "$LAST_PID"; return 1; }
+  shown=$(now_ms)
+  stop "$LAST_PID"
+  echo $((shown - start))
+}
+
+hwm_kib() { awk '/^VmHWM:/ { print $2 }' "/proc/$1/status"; }
+cpu_ticks() { awk '{ sub(/^.*\) /, ""); print $12 + $13 }' "/proc/$1/stat"; }
+
+start_xvfb
+MINIMAL="$BUILD/bench/program/korinda_bench_minimal_window"
+install_program "$WORK/samples" "$SOURCE"/stories/*/
+install_program "$WORK/library"
+"$BUILD/bench/catalogue/korinda_bench_catalogue" --make-library "$WORK/library/stories"
+
+# Start-up: the runs of the three programs alternate, so that the load of the shared machine
+# falls on all of them alike.
+: >"$WORK/t.samples"; : >"$WORK/t.library"; : >"$WORK/t.minimal"
+for _ in $(seq "$RUNS"); do
+  time_to_window KORINDA "$WORK/samples/korinda" >>"$WORK/t.samples"
+  time_to_window KORINDA "$WORK/library/korinda" >>"$WORK/t.library"
+  time_to_window minimal "$MINIMAL" minimal >>"$WORK/t.minimal"
+done
+minimal=$(median <"$WORK/t.minimal")
+row "start-up less splash, samples" "$(($(median <"$WORK/t.samples" | cut -d. -f1) - SPLASH_MS))" \
+  "minimal Qt window shown" "$minimal" ms
+row "start-up less splash, 2000 stories" "$(($(median <"$WORK/t.library" | cut -d. -f1) - SPLASH_MS))" \
+  "minimal Qt window shown" "$minimal" ms
+
+# Memory and idle: a sample story open on its third page, next to the minimal window.
+launch "$WORK/samples/korinda"
+program=$LAST_PID
+main=$(wait_window KORINDA 60) || { echo "no main window" >&2; exit 1; }
+eval "$(xdotool getwindowgeometry --shell "$main")"
+xdotool mousemove $((X + 390)) $((Y + 127)) click 1  # "Lecture"
+viewer=$(wait_window Form2 30) || { echo "no viewer" >&2; exit 1; }
+sleep 1
+for _ in 1 2; do
+  xdotool windowfocus "$viewer"
+  xdotool key Right
+  sleep 2  # the transition takes one second
+done
+launch "$MINIMAL" minimal
+minimal_pid=$LAST_PID
+wait_window minimal 30 >/dev/null
+sleep 1
+row "peak memory, story on page 3" "$(($(hwm_kib "$program") / 1024))" \
+  "minimal Qt window" "$(($(hwm_kib "$minimal_pid") / 1024))" MB
+p0=$(cpu_ticks "$program"); m0=$(cpu_ticks "$minimal_pid")
+sleep 10
+p1=$(cpu_ticks "$program"); m1=$(cpu_ticks "$minimal_pid")
+hz=$(getconf CLK_TCK)
+row "idle CPU in 10 s, page shown" "$(((p1 - p0) * 1000 / hz))" \
+  "minimal Qt window, 10 s" "$(((m1 - m0) * 1000 / hz))" ms
+stop "$minimal_pid"
+stop "$program"
