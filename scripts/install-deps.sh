@@ -11,6 +11,8 @@ packages=(
   xvfb xdotool imagemagick x11-utils
   clang-14 libclang-rt-14-dev
   fonts-liberation fonts-dejavu-core
+  dpkg-dev desktop-file-utils
+  dbus at-spi2-core python3-pyatspi
 )
 
 missing=()
