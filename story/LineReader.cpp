@@ -67,6 +67,22 @@ void LineReader::ReadLineKeeping(std::string& line, size_t keep) {
   }
 }
 
+bool LineReader::ReadLineEquals(std::string_view text) {
+  if (Fill()) {
+    const char* start = buffer_.get() + pos_;
+    if (const void* cr = memchr(start, '\r', end_ - pos_)) {
+      const size_t length = static_cast<size_t>(static_cast<const char*>(cr) - start);
+      pos_ += length + 1;
+      SkipLineEnd();
+      return std::string_view(start, length) == text;
+    }
+  }
+  // The line goes on into the next chunk, or ends the text.
+  std::string line;
+  ReadLinePrefix(line, text.size());
+  return line == text;
+}
+
 // After a CR: a LF directly after it belongs to the same line end.
 void LineReader::SkipLineEnd() {
   if (Fill() && buffer_[pos_] == '\n') ++pos_;

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/files/ReadOnlyFile.h"
 
@@ -26,6 +27,10 @@ class LineReader {
   // Reads the next line but keeps at most `limit` + 1 of its bytes, enough to tell whether
   // it equals a text of `limit` bytes or less.
   void ReadLinePrefix(std::string& line, size_t limit);
+
+  // Reads the next line and tells whether it equals `text`, without keeping it: a line that
+  // lies whole in the buffer is compared where it is.
+  bool ReadLineEquals(std::string_view text);
 
   // Passes over every byte of code 32 or less other than 26; false when the text ends.
   bool SkipBlanks();

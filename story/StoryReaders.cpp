@@ -22,8 +22,7 @@ void ScanTitles(const std::string& path, OnTitle onTitle) {
   LineReader reader(path);
   std::string line;
   while (!reader.AtEnd()) {
-    reader.ReadLinePrefix(line, kHeaderLimit);
-    if (line != kTitle) continue;
+    if (!reader.ReadLineEquals(kTitle)) continue;
     reader.ReadLine(line);
     onTitle(line);
   }
@@ -118,10 +117,8 @@ void LoadStorySummary(const std::string& path, StorySummarySink& sink, CurrentSt
 void ReadPageRecord(int32_t n, CurrentStory& story) {
   const std::string header = "[ITEM_" + std::to_string(n) + "]";
   LineReader reader(story.StoryFile);
-  std::string line;
   while (reader.SkipBlanks()) {
-    reader.ReadLinePrefix(line, header.size());
-    if (line != header) continue;
+    if (!reader.ReadLineEquals(header)) continue;
     for (std::string* field : {&story.PictureFile, &story.SoundFile, &story.ReservedLine,
                                &story.Line1Text, &story.Line2Text, &story.Line3Text})
       reader.ReadLine(*field);
