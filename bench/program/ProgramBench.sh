@@ -81,20 +81,23 @@ row() {  # figure value baseline-name baseline unit
     printf "%-34s %10.3f %-2s   %-26s %10.3f %-2s   %6.2f\n", f, v, u, bn, b, u, (b > 0 ? v / b : 0) }'
 }
 
-# Milliseconds from the start of the process to its window shown.
+hwm_kib() { awk '/^VmHWM:/ { print $2 }' "/proc/$1/status"; }
+cpu_ticks() { awk '{ sub(/^.*\) /, ""); print $12 + $13 }' "/proc/$1/stat"; }
+
+# Milliseconds from the start of the process to its window shown, and the CPU time (user +
+# system, in ms) it had used by then: on a busy machine the second one is the steadier.
 time_to_window() {  # window name, program [arguments]
-  local name=$1 start shown
+  local name=$1 start shown cpu
   shift
   start=$(now_ms)
   launch "$@"
   wait_window "$name" 60 >/dev/null || { echo "no window $name" >&2; stop "$LAST_PID"; return 1; }
   shown=$(now_ms)
+  cpu=$(($(cpu_ticks "$LAST_PID") * 1000 / $(getconf CLK_TCK)))
   stop "$LAST_PID"
-  echo $((shown - start))
+  echo "$((shown - start)) $cpu"
 }
 
-hwm_kib() { awk '/^VmHWM:/ { print $2 }' "/proc/$1/status"; }
-cpu_ticks() { awk '{ sub(/^.*\) /, ""); print $12 + $13 }' "/proc/$1/stat"; }
 
 start_xvfb
 MINIMAL="$BUILD/bench/program/korinda_bench_minimal_window"
@@ -110,11 +113,16 @@ for _ in $(seq "$RUNS"); do
   time_to_window KORINDA "$WORK/library/korinda" >>"$WORK/t.library"
   time_to_window minimal "$MINIMAL" minimal >>"$WORK/t.minimal"
 done
-minimal=$(median <"$WORK/t.minimal")
-row "start-up less splash, samples" "$(($(median <"$WORK/t.samples" | cut -d. -f1) - SPLASH_MS))" \
+median_of() { cut -d' ' -f"$1" "$2" | median | cut -d. -f1; }
+minimal=$(median_of 1 "$WORK/t.minimal")
+row "start-up less splash, samples" "$(($(median_of 1 "$WORK/t.samples") - SPLASH_MS))" \
   "minimal Qt window shown" "$minimal" ms
-row "start-up less splash, 2000 stories" "$(($(median <"$WORK/t.library" | cut -d. -f1) - SPLASH_MS))" \
+row "start-up less splash, 2000 stories" "$(($(median_of 1 "$WORK/t.library") - SPLASH_MS))" \
   "minimal Qt window shown" "$minimal" ms
+row "start-up CPU time, samples" "$(median_of 2 "$WORK/t.samples")" \
+  "minimal Qt window, CPU" "$(median_of 2 "$WORK/t.minimal")" ms
+row "start-up CPU time, 2000 stories" "$(median_of 2 "$WORK/t.library")" \
+  "minimal Qt window, CPU" "$(median_of 2 "$WORK/t.minimal")" ms
 
 # Memory and idle: a sample story open on its third page, next to the minimal window.
 launch "$WORK/samples/korinda"
