@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Fuzzes the story readers: builds tests/fuzz in build-fuzz/ with clang and runs it for a short,
-# fixed number of inputs (or ten minutes with --long). Exits non-zero when an input crashes a
-# reader; the input is left in build-fuzz/crashes/. Skipped when clang++-14 is missing.
+# Fuzzes the story readers, the page-count syntax, story paths and cover bitmaps: builds
+# tests/fuzz in build-fuzz/ with clang and runs each target for a short, fixed number of inputs
+# (or ten minutes with --long). Exits non-zero when an input crashes a target; the input is
+# left in build-fuzz/crashes/. Skipped when clang++-14 is missing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -19,11 +20,18 @@ if [ ! -f build-fuzz/build.ninja ]; then
   CXX=clang++-14 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DKORINDA_FUZZ=ON -DKORINDA_TESTS=OFF -DKORINDA_SANITIZE=ON
 fi
-cmake --build build-fuzz -j2 --target fuzz_story_readers
+cmake --build build-fuzz -j2 --target fuzz_story_readers fuzz_page_count fuzz_story_path fuzz_bitmap
 
 # New inputs go to a scratch corpus; the committed seeds are only read.
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p build-fuzz/crashes
-build-fuzz/tests/fuzz/fuzz_story_readers "$work" tests/fuzz/corpus "${limit[@]}" \
-  -max_len=4096 -timeout=10 -artifact_prefix=build-fuzz/crashes/
+run() {  # target seeds
+  mkdir -p "$work/$1"
+  build-fuzz/tests/fuzz/fuzz_$1 "$work/$1" "$2" "${limit[@]}" \
+    -max_len=4096 -timeout=10 -artifact_prefix=build-fuzz/crashes/$1-
+}
+run story_readers tests/fuzz/corpus
+run page_count tests/fuzz/corpus-page-count
+run story_path tests/fuzz/corpus-story-path
+run bitmap tests/fuzz/corpus-bitmap
