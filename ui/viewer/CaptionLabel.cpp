@@ -1,7 +1,10 @@
 #include "ui/viewer/CaptionLabel.h"
 
+#include <QAccessible>
 #include <QMouseEvent>
 #include <QPainter>
+
+#include "ui/viewer/CaptionLabelAccessible.h"
 
 namespace {
 // Qt's mnemonic drawing follows the same rules as the story files' platform: "&x" underlines
@@ -12,12 +15,30 @@ constexpr int kTextFlags =
 
 TCaptionLabel::TCaptionLabel(QWidget* parent) : QWidget(parent) {
   setFocusPolicy(Qt::NoFocus);
+  TCaptionLabelAccessible::Install();
 }
 
 void TCaptionLabel::SetCaption(const QString& caption) {
+  const QString before = ShownText();
   caption_ = caption;
   adjustSize();
   update();
+  if (QAccessible::isActive() && ShownText() != before) {
+    QAccessibleTextUpdateEvent changed(this, 0, before, ShownText());
+    QAccessible::updateAccessibility(&changed);
+  }
+}
+
+QString TCaptionLabel::ShownText() const {
+  QString shown;
+  shown.reserve(caption_.size());
+  // As Qt draws with TextShowMnemonic: "&" is left out and the character after it taken as it
+  // is, so "&&" gives "&"; a "&" at the very end is left out.
+  for (qsizetype i = 0; i < caption_.size(); ++i) {
+    if (caption_[i] == u'&' && ++i == caption_.size()) break;
+    shown += caption_[i];
+  }
+  return shown;
 }
 
 void TCaptionLabel::SetColor(const QColor& color) {

@@ -15,6 +15,9 @@ class TCaptionLabel : public QWidget {
   // The caption as written, "&" markers included; the label resizes to fit it.
   const QString& Caption() const { return caption_; }
   void SetCaption(const QString& caption);
+  // The caption as drawn: single "&" markers left out, "&&" as one "&". This is the text
+  // that assistive technology reads (see CaptionLabelAccessible.h).
+  QString ShownText() const;
 
   QColor Color() const { return color_; }
   void SetColor(const QColor& color);

@@ -20,8 +20,11 @@ constexpr int kCloseResult = 2;
 const char* const kHelpFile = "Korinda.hlp";
 constexpr int kHelpContext = 1;
 
-TCaptionLabel* NewLine(QWidget* parent, const QString& caption) {
+TCaptionLabel* NewLine(QWidget* parent, const QString& caption, int number) {
   auto* label = new TCaptionLabel(parent);
+  // The caption itself is the label's accessible text.
+  label->setAccessibleName(QStringLiteral("Ligne de texte %1").arg(number));
+  label->setAccessibleDescription(QStringLiteral("Cliquer pour réécouter la page"));
   QFont font("Arial");
   font.setPixelSize(16);
   font.setWeight(QFont::Normal);
@@ -32,10 +35,13 @@ TCaptionLabel* NewLine(QWidget* parent, const QString& caption) {
   return label;
 }
 
-TImageControl* NewImage(QWidget* parent, const char* picture, QSize size, const QString& hint) {
+TImageControl* NewImage(QWidget* parent, const char* picture, QSize size, const QString& hint,
+                        const QString& description) {
   auto* image = new TImageControl(QPixmap(picture), size, parent);
   image->setCursor(Qt::PointingHandCursor);
   image->setToolTip(hint);
+  image->setAccessibleName(hint);
+  image->setAccessibleDescription(description);
   return image;
 }
 
@@ -89,12 +95,19 @@ void TForm2::CreateControls() {
   Pic->SetDelay(40);
   Pic->SetStyle(6);
   Pic->SetPicture(QImage(QStringLiteral(":/page-builtin.png")));
-  Line1 = NewLine(this, QStringLiteral("Line1"));
-  Line2 = NewLine(this, QStringLiteral("Line2"));
-  Line3 = NewLine(this, QStringLiteral("Line3"));
-  Gauche = NewImage(this, ":/gauche.png", {32, 32}, QStringLiteral("Image précédente"));
-  Droite = NewImage(this, ":/droite.png", {32, 32}, QStringLiteral("Image suivante"));
-  Quitter = NewImage(this, ":/quitter.png", {30, 16}, QStringLiteral("Quitter l'histoire"));
+  Pic->setAccessibleName(QStringLiteral("Page"));
+  Pic->setAccessibleDescription(QStringLiteral("L'image de la page"));
+  Line1 = NewLine(this, QStringLiteral("Line1"), 1);
+  Line2 = NewLine(this, QStringLiteral("Line2"), 2);
+  Line3 = NewLine(this, QStringLiteral("Line3"), 3);
+  Gauche = NewImage(this, ":/gauche.png", {32, 32}, QStringLiteral("Image précédente"),
+                    QStringLiteral("Revient à la page précédente (flèche gauche)"));
+  Droite = NewImage(this, ":/droite.png", {32, 32}, QStringLiteral("Image suivante"),
+                    QStringLiteral("Passe à la page suivante (flèche droite)"));
+  Quitter = NewImage(this, ":/quitter.png", {30, 16}, QStringLiteral("Quitter l'histoire"),
+                     QStringLiteral("Revient à la liste des histoires (Échap)"));
+  setAccessibleName(QStringLiteral("Histoire"));
+  setAccessibleDescription(QStringLiteral("Les pages de l'histoire choisie, en plein écran"));
 }
 
 void TForm2::ConnectControls() {
