@@ -61,6 +61,37 @@ QPixmap GlyphPixmap(const QImage& bitmap) {
   return QPixmap::fromImage(glyph);
 }
 
+void Describe(QWidget* control, const QString& name, const QString& description) {
+  control->setAccessibleName(name);
+  control->setAccessibleDescription(description);
+}
+
+// What a screen reader says of each control: the captions alone ("Aide...") or a picture
+// with a hint say too little to a child's parent listening to the window.
+void NameControls(TForm1& form) {
+  Describe(&form, QStringLiteral("KORINDA"),
+           QStringLiteral("Choisir une histoire et la lire en plein écran"));
+  Describe(form.Panel1, QStringLiteral("Boutons"),
+           QStringLiteral("Site web, à propos, aide et fin du programme"));
+  Describe(form.OutlookBtn1, QStringLiteral("Site web de l'auteur"),
+           QStringLiteral("Ouvre le site %1 dans le navigateur")
+               .arg(QString::fromLatin1(Settings::kMakerDomainName)));
+  Describe(form.Button1, QStringLiteral("Quitter"), QStringLiteral("Ferme Korinda"));
+  Describe(form.Button4, QStringLiteral("Aide"), QStringLiteral("Ouvre l'aide de Korinda"));
+  Describe(form.Button2, QStringLiteral("À propos"),
+           QStringLiteral("Montre la version et l'auteur de Korinda"));
+  Describe(form.ComboBox1, QStringLiteral("Liste des histoires"),
+           QStringLiteral("Choisir l'histoire à lire"));
+  Describe(form.Memo1, QStringLiteral("Description de l'histoire"),
+           QStringLiteral("Le résumé de l'histoire choisie"));
+  Describe(form.Bevel1, QStringLiteral("Cadre de la couverture"),
+           QStringLiteral("Entoure la couverture de l'histoire choisie"));
+  Describe(form.Image1, QStringLiteral("Couverture"),
+           QStringLiteral("La couverture de l'histoire choisie"));
+  Describe(form.BitBtn1, QStringLiteral("Lecture"),
+           QStringLiteral("Lit l'histoire choisie en plein écran"));
+}
+
 }  // namespace
 
 TForm1::TForm1(CurrentStory& story, Screen& screen, TForm1Services services, QWidget* parent)
@@ -75,6 +106,7 @@ TForm1::TForm1(CurrentStory& story, Screen& screen, TForm1Services services, QWi
   MediaPlayer1 = std::make_unique<TMediaPlayer>();
   SetTabOrder();
   ConnectHandlers();
+  NameControls(*this);
   Application::Guarded([this] { FormCreate(); });
 }
 
