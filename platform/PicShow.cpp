@@ -94,6 +94,10 @@ QImage TPicShow::ComposeResting() const {
 void TPicShow::paintEvent(QPaintEvent*) {
   lastPainted_ = transitionFrame_ ? *transitionFrame_ : ComposeResting();
   QPainter painter(this);
+  // Frames are composed in device-independent pixels; on a scaled screen each is enlarged to
+  // the device's pixels, which should look like a picture, not like doubled pixels.
+  if (!qFuzzyCompare(painter.device()->devicePixelRatioF(), 1.0))
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
   painter.drawImage(0, 0, lastPainted_);
 }
 
