@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QIcon>
 #include <exception>
 #include <memory>
 
@@ -45,6 +46,10 @@ ProgramWindows CreateWindowsUnderSplash(CurrentStory& story, Screen& screen) {
 int main(int argc, char** argv) {
   // Qt needs the command line; the program itself reads no argument.
   QApplication app(argc, argv);
+  // The menu entry and the icon that the .deb installs (korinda.desktop, the hicolor theme);
+  // a copy run from elsewhere finds no such icon and keeps the default one.
+  QGuiApplication::setDesktopFileName(QStringLiteral("korinda"));
+  QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("korinda")));
   // Taken before any window exists: a second copy ends here, silently and with no window.
   if (CreateInstanceLock(Settings::kInstanceMutexName) == InstanceLock::AlreadyExists) return 0;
   InitKorindaResources();

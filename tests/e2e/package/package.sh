@@ -50,11 +50,19 @@ check_program_folder() {  # folder
 
 # --- Starts a program folder's copy: the main window shows, with the cover of the first
 # sample story (so the stories below the folder were found), and "Quitter" ends it with 0.
-check_runs() {  # folder
-  local dir=$1 pid main x y
-  run_program "run-$(basename "$dir")" QT_ENABLE_HIGHDPI_SCALING=0 "$dir/korinda"
+# With a data folder given, the program runs as installed from the .deb: the window takes the
+# icon that the package installed in that folder's hicolor theme.
+check_runs() {  # folder [data folder]
+  local dir=$1 data=${2:-} pid main x y
+  run_program "run-$(basename "$dir")" QT_ENABLE_HIGHDPI_SCALING=0 \
+    XDG_DATA_DIRS="${data:+$data:}/usr/share" "$dir/korinda"
   pid=$LAST_PID
   main=$(wait_window KORINDA 60 "$pid")
+  if [ -n "$data" ]; then
+    xprop -id "$main" _NET_WM_ICON >"$WORK/icon.txt" 2>&1
+    grep -q "_NET_WM_ICON(CARDINAL) = " "$WORK/icon.txt" ||
+      fail "the main window has no icon: $(head -c 200 "$WORK/icon.txt")"
+  fi
   eval "$(xdotool getwindowgeometry --shell "$main")"
   x=$X y=$Y
   # The cover is drawn unscaled at (350, 12) of the window; the splash zoom may still be
@@ -120,7 +128,7 @@ for n in 16 32 48 64 128 256; do
 done
 
 start_xvfb 1024x768x24
-check_runs "$ROOT/opt/korinda"
+check_runs "$ROOT/opt/korinda" "$ROOT/usr/share"
 
 # ===== The .tar.gz: one folder, no system paths, a French read-me; runs where it is moved to.
 tar -tzf "$TGZ" >"$WORK/tgz-files" || fail "cannot list the .tar.gz"
