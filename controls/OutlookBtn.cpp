@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QPalette>
 
+#include "controls/OutlookBtnAccessible.h"
+
 namespace {
 
 // The original button drew on Windows with the system colours; ours are the application
@@ -46,6 +48,7 @@ TOutlookBtn::TOutlookBtn(QWidget* parent) : QWidget(parent) {
   own.setFamily(QStringLiteral("MS Sans Serif"));
   own.setPointSize(8);
   setFont(own);
+  TOutlookBtnAccessible::Install();
 }
 
 void TOutlookBtn::SetBitmap(const QImage& bitmap) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QCoreApplication>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -81,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Expected{"Button1", "Quitter", QAccessible::Button},
                       Expected{"Button4", "Aide", QAccessible::Button},
                       Expected{"Button2", "À propos", QAccessible::Button},
-                      Expected{"OutlookBtn1", "Site web de l'auteur", QAccessible::NoRole},
+                      Expected{"OutlookBtn1", "Site web de l'auteur", QAccessible::Button},
                       Expected{"Panel1", "Boutons", QAccessible::NoRole}));
 
 TEST(MainWindowNames, TheLinkButtonSaysWhereItLeads) {
@@ -89,6 +90,33 @@ TEST(MainWindowNames, TheLinkButtonSaysWhereItLeads) {
   QAccessibleInterface* face = Accessible(window.Form().OutlookBtn1);
   ASSERT_NE(face, nullptr);
   EXPECT_TRUE(face->text(QAccessible::Description).contains("vostrel.example"));
+}
+
+TEST(LinkButton, ItsPressActionRunsItsClickFromTheEventLoop) {
+  TOutlookBtn button;
+  int clicks = 0;
+  button.SetOnClick([&clicks](TOutlookBtn&) { ++clicks; });
+  QAccessibleInterface* face = Accessible(&button);
+  ASSERT_NE(face, nullptr);
+  QAccessibleActionInterface* actions = face->actionInterface();
+  ASSERT_NE(actions, nullptr);
+  ASSERT_TRUE(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
+  actions->doAction(QAccessibleActionInterface::pressAction());
+  EXPECT_EQ(clicks, 0);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(clicks, 1);
+}
+
+TEST(LinkButton, WithoutANameItIsNamedByItsCaptionElseItsHint) {
+  TOutlookBtn button;
+  button.SetHint(QStringLiteral("vostrel.example"));
+  QAccessibleInterface* face = Accessible(&button);
+  ASSERT_NE(face, nullptr);
+  EXPECT_EQ(face->text(QAccessible::Name), QStringLiteral("vostrel.example"));
+  button.SetCaption(QStringLiteral("Site"));
+  EXPECT_EQ(face->text(QAccessible::Name), QStringLiteral("Site"));
+  button.setAccessibleName(QStringLiteral("Site web de l'auteur"));
+  EXPECT_EQ(face->text(QAccessible::Name), QStringLiteral("Site web de l'auteur"));
 }
 
 TEST(MainWindowNames, NoControlOfTheWindowIsLeftUnnamed) {

@@ -107,7 +107,7 @@ if "Minou" not in text_of(memo):
     fail(f"the description reads {text_of(memo)!r}")
 one(main, "Couverture")
 one(main, "Cadre de la couverture")
-link = one(main, "Site web de l'auteur")
+link = one(main, "Site web de l'auteur", pyatspi.ROLE_PUSH_BUTTON)
 if "vostrel.example" not in link.description:
     fail(f"the link button's description is {link.description!r}")
 for name in ("Quitter", "Aide", "À propos"):
