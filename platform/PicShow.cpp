@@ -17,7 +17,8 @@ struct TransitionImages {
   QImage oldImage;    // what was on screen, at the control's size
   QImage picture;     // the new picture, at its own size
   QImage target;      // the frame at progress 100: background, then the picture
-  QImage background;  // colour and background picture, for the zoom's uncovered parts
+  QImage background;  // colour and background picture, only for a zoom that leaves parts of
+                      // the frame uncovered
 };
 
 TPicShow::TPicShow(QWidget* parent) : QWidget(parent) {
@@ -111,11 +112,20 @@ QImage TPicShow::OldImageForTransition() const {
 }
 
 void TPicShow::PaintFrame(const TransitionImages& images, int progress, QImage& frame) {
-  if (images.style == 51 && progress > 0 && ZoomNeedsBackground(images.picture, frame.size()))
+  if (!images.background.isNull()) {
     frame = images.background;
+  } else if (frame.isNull()) {
+    // Left uninitialised: the old image and the target both have the frame's size, and every
+    // effect writes each pixel of the frame from one of them.
+    frame = QImage(images.oldImage.size(), QImage::Format_RGB32);
+  }
   const bool zoom = images.style == 51 && progress < 100;
   ComposeTransitionFrame(images.style, images.oldImage, zoom ? images.picture : images.target,
                          progress, frame);
+  ShowFrame(frame, progress);
+}
+
+void TPicShow::ShowFrame(const QImage& frame, int progress) {
   progress_ = progress;
   transitionFrame_ = &frame;
   repaint();
@@ -133,27 +143,38 @@ bool TPicShow::WaitAfterFrame(const QElapsedTimer& frameClock) {
   return true;
 }
 
+QImage TPicShow::ComposeTarget(const QImage& picture, const QImage& pixels,
+                               const QImage& background) const {
+  // An opaque 32-bit picture of the control's size covers the background entirely: it is the
+  // frame at progress 100 as it is.
+  if (pixels.format() == QImage::Format_RGB32 && pixels.size() == size()) return pixels;
+  QImage target = background.isNull() ? ComposeBackground() : background.copy();
+  if (!target.isNull() && !picture.isNull()) QPainter(&target).drawImage(0, 0, picture);
+  return target;
+}
+
 void TPicShow::StartTransition() {
   const QImage picture = picture_;
-  TransitionImages images{style_, OldImageForTransition(), picture, ComposeBackground(), {}};
-  images.background = images.target;
-  if (!images.target.isNull() && !picture.isNull())
-    QPainter(&images.target).drawImage(0, 0, picture);
-  if (images.style == 51)
-    images.picture = images.picture.convertToFormat(images.picture.hasAlphaChannel()
-                                                        ? QImage::Format_ARGB32_Premultiplied
-                                                        : QImage::Format_RGB32);
-  // Two frame buffers in turn: the one painted last is shared with lastPainted_, so the
+  TransitionImages images{style_, OldImageForTransition(), picture, {}, {}};
+  if (images.style == 51) {
+    images.picture = picture.convertToFormat(
+        picture.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    if (ZoomNeedsBackground(images.picture, images.oldImage.size()))
+      images.background = ComposeBackground();
+  }
+  images.target = ComposeTarget(picture, images.picture, images.background);
+  // The frame at progress 0 is the old image unchanged. The later ones go to two buffers in
+  // turn, made when first needed: the one painted last is shared with lastPainted_, so the
   // next frame is composed into the other without copying.
-  QImage buffers[2] = {images.oldImage.copy(), images.oldImage.copy()};
+  ShowFrame(images.oldImage, 0);
+  QImage buffers[2];
   const int step = std::max(step_, 1);
   int current = 0;
-  PaintFrame(images, 0, buffers[current]);
   for (int progress = std::min(step, 100);; progress = std::min(progress + step, 100)) {
     QElapsedTimer frameClock;
     frameClock.start();
-    current = 1 - current;
     PaintFrame(images, progress, buffers[current]);
+    current = 1 - current;
     if (progress == 100) break;
     if (!WaitAfterFrame(frameClock)) return;
   }

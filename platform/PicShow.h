@@ -72,8 +72,13 @@ class TPicShow : public QWidget {
   QImage ComposeResting() const;
   // The image the next transition starts from, at the control's size.
   QImage OldImageForTransition() const;
+  // The frame at progress 100: the background (`background` when given), then `picture`;
+  // `pixels` is the same picture, possibly converted for the effect.
+  QImage ComposeTarget(const QImage& picture, const QImage& pixels, const QImage& background) const;
   // Makes `frame` what the control shows at `progress` and paints it at once.
   void PaintFrame(const struct TransitionImages& images, int progress, QImage& frame);
+  // Paints `frame` at once as the frame at `progress`.
+  void ShowFrame(const QImage& frame, int progress);
   // Handles pending events until more than Delay ms have passed on `frameClock`; false when
   // the control was deleted meanwhile.
   bool WaitAfterFrame(const class QElapsedTimer& frameClock);
