@@ -6,16 +6,31 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "platform/files/FilePaths.h"
 
 namespace {
 
+struct MusicDeleter {
+  void operator()(Mix_Music* music) const {
+    Mix_HaltMusic();
+    Mix_FreeMusic(music);
+  }
+};
+using MusicPtr = std::unique_ptr<Mix_Music, MusicDeleter>;
+
+void SDLCALL MusicStopped();
+
 // The process's one audio output: SDL's audio subsystem and the mixer's device, started on
-// first need and shut down when the program ends.
+// first need and shut down when the program ends. While nothing plays the device is closed,
+// since SDL's audio thread would otherwise go on mixing silence; the players then load their
+// file again when they next play.
 class AudioOutput {
  public:
   static AudioOutput& Instance() {
@@ -37,7 +52,10 @@ class AudioOutput {
   void OpenDevice() {
     if (deviceOpen_) return;
     if (!InitAudio()) throw MediaError(SDL_GetError());
-    Mix_Init(MIX_INIT_FLAC | MIX_INIT_MOD | MIX_INIT_MP3 | MIX_INIT_OGG | MIX_INIT_MID);
+    if (!mixerStarted_) {
+      Mix_Init(MIX_INIT_FLAC | MIX_INIT_MOD | MIX_INIT_MP3 | MIX_INIT_OGG | MIX_INIT_MID);
+      mixerStarted_ = true;
+    }
     if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 2048) != 0)
       throw MediaError(Mix_GetError());
     deviceOpen_ = true;
@@ -45,20 +63,67 @@ class AudioOutput {
 
   bool DeviceOpen() const { return deviceOpen_; }
 
+  // Music is loaded for the open device: the players' music is freed before it closes.
+  void AddPlayer(MusicPtr* music) { players_.push_back(music); }
+  void RemovePlayer(MusicPtr* music) {
+    players_.erase(std::remove(players_.begin(), players_.end(), music), players_.end());
+  }
+
+  // Called before music starts: once it stops, by its end or by a halt, the application's
+  // event loop is asked to close the device. Without an application the device stays open.
+  void WatchForSilence() {
+    if (!QCoreApplication::instance()) return;
+    if (!watching_) {
+      // The hook must be gone before the application is: it posts to it.
+      qAddPostRoutine(&ApplicationEnding);
+      watching_ = true;
+    }
+    Mix_HookMusicFinished(&MusicStopped);
+  }
+
+  // Closes the device unless music plays (it may have started again since it stopped).
+  void CloseIfSilent() {
+    if (!deviceOpen_ || Mix_PlayingMusic()) return;
+    for (MusicPtr* music : players_) music->reset();
+    Mix_HookMusicFinished(nullptr);
+    Mix_CloseAudio();
+    deviceOpen_ = false;
+  }
+
   ~AudioOutput() {
     if (deviceOpen_) {
+      Mix_HookMusicFinished(nullptr);
       Mix_HaltMusic();
       Mix_CloseAudio();
-      Mix_Quit();
     }
+    if (mixerStarted_) Mix_Quit();
     if (audioStarted_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
 
  private:
   AudioOutput() = default;
+
+  static void ApplicationEnding() {
+    AudioOutput& output = Instance();
+    // Takes the device's lock: once it returns, the hook neither runs nor will run.
+    if (output.deviceOpen_) Mix_HookMusicFinished(nullptr);
+    output.watching_ = false;
+  }
+
   bool audioStarted_ = false;
+  bool mixerStarted_ = false;
   bool deviceOpen_ = false;
+  bool watching_ = false;
+  std::vector<MusicPtr*> players_;
 };
+
+// The mixer's hook: runs with the device locked, mostly on SDL's audio thread, where the
+// device cannot be closed. The application's thread does it.
+void SDLCALL MusicStopped() {
+  if (QCoreApplication* app = QCoreApplication::instance())
+    QMetaObject::invokeMethod(
+        app, [] { AudioOutput::Instance().CloseIfSilent(); }, Qt::QueuedConnection);
+}
 
 uint32_t Le32(const unsigned char* p) {
   return p[0] | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24;
@@ -103,40 +168,47 @@ void CheckNarrationFile(const std::string& path) {
   if (!regular || noChannels) throw MediaError("Fichier son illisible : " + path);
 }
 
-struct MusicDeleter {
-  void operator()(Mix_Music* music) const {
-    Mix_HaltMusic();
-    Mix_FreeMusic(music);
-  }
-};
-
 }  // namespace
 
 struct TMediaPlayer::Impl {
-  std::unique_ptr<Mix_Music, MusicDeleter> music;
+  MusicPtr music;
+  // The open file; its music may have been freed with the device, while nothing played.
+  std::string path;
+
+  // Opens the device and loads `file`; throws MediaError, nothing open afterwards.
+  void Load(const std::string& file) {
+    music.reset();
+    path.clear();
+    AudioOutput::Instance().OpenDevice();
+    Mix_Music* loaded = Mix_LoadMUS(file.c_str());
+    if (!loaded) throw MediaError(Mix_GetError());
+    music.reset(loaded);
+    path = file;
+  }
 };
 
 TMediaPlayer::TMediaPlayer() : impl_(new Impl) {
   // Created first, so the audio output outlives every player.
-  AudioOutput::Instance();
+  AudioOutput::Instance().AddPlayer(&impl_->music);
 }
 
 TMediaPlayer::~TMediaPlayer() {
+  AudioOutput::Instance().RemovePlayer(&impl_->music);
   delete impl_;
 }
 
 void TMediaPlayer::Open() {
   impl_->music.reset();
+  impl_->path.clear();
   const std::string path = ResolveStoryPath(fileName_);
   CheckNarrationFile(path);
-  AudioOutput::Instance().OpenDevice();
-  Mix_Music* music = Mix_LoadMUS(path.c_str());
-  if (!music) throw MediaError(Mix_GetError());
-  impl_->music.reset(music);
+  impl_->Load(path);
 }
 
 void TMediaPlayer::Play() {
-  if (!impl_->music) throw MediaError("Aucun périphérique MCI ouvert");
+  if (impl_->path.empty()) throw MediaError("Aucun périphérique MCI ouvert");
+  if (!impl_->music) impl_->Load(std::string(impl_->path));
+  AudioOutput::Instance().WatchForSilence();
   Mix_PlayMusic(impl_->music.get(), 0);
 }
 
@@ -145,7 +217,11 @@ void TMediaPlayer::Stop() {
 }
 
 bool TMediaPlayer::IsOpen() const {
-  return impl_->music != nullptr;
+  return !impl_->path.empty();
+}
+
+bool AudioDeviceOpen() {
+  return AudioOutput::Instance().DeviceOpen();
 }
 
 int WaveOutDeviceCount() {

@@ -10,7 +10,9 @@ class MediaError : public std::runtime_error {
 };
 
 // The narration player: opens the file named by FileName, plays it in the background, stops
-// it. One player drives the one audio output; the device is opened on first use.
+// it. One player drives the one audio output; the device is opened on first use. Once the
+// narration has stopped (by its end or by Stop), the application's event loop closes the
+// device, and the next Open or Play opens it again: the open file stays open meanwhile.
 class TMediaPlayer {
  public:
   TMediaPlayer();
@@ -37,6 +39,9 @@ class TMediaPlayer {
   struct Impl;
   Impl* impl_ = nullptr;
 };
+
+// Whether the audio output device is open: from the first Open until nothing plays any more.
+bool AudioDeviceOpen();
 
 // Number of sound output devices the system reports (1 when it cannot list them but its
 // default device opens); 0 when there is none or sound cannot be started.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <QCoreApplication>
 #include <QDataStream>
 #include <QDir>
 #include <QElapsedTimer>
@@ -139,6 +140,69 @@ TEST_F(Narration, StopWithNothingOpenIsHarmless) {
 
 TEST_F(Narration, TheDiskDeviceCountsAsOne) {
   EXPECT_EQ(WaveOutDeviceCount(), 1);
+}
+
+// While nothing plays, the event loop closes the device; the file stays open and plays again.
+class IdleNarration : public Narration {
+ protected:
+  // Handles the application's events until the device is closed (or 10 s have passed).
+  static void HandleEventsUntilTheDeviceCloses() {
+    QElapsedTimer clock;
+    clock.start();
+    while (AudioDeviceOpen() && clock.elapsed() < 10000) {
+      QCoreApplication::processEvents();
+      QThread::msleep(10);
+    }
+  }
+
+  int argc_ = 1;
+  char name_[20] = "korinda_media_test";
+  char* argv_[2] = {name_, nullptr};
+  QCoreApplication app_{argc_, argv_};
+};
+
+TEST_F(IdleNarration, TheDeviceClosesWhenTheNarrationEndsAndOpensAgainToPlayIt) {
+  TMediaPlayer player;
+  player.SetFileName(Write("short.wav", ToneWav(0.3)));
+  player.Open();
+  player.Play();
+  EXPECT_TRUE(AudioDeviceOpen());
+  HandleEventsUntilTheDeviceCloses();
+  EXPECT_FALSE(AudioDeviceOpen());
+  EXPECT_TRUE(player.IsOpen());
+  player.Play();
+  EXPECT_TRUE(AudioDeviceOpen());
+  EXPECT_GT(Loudest(OutputFrom(OutputSize(), kQuarterSecond / 2)), 5000);
+}
+
+TEST_F(IdleNarration, TheDeviceClosesAfterStopAndOpenOpensItAgain) {
+  TMediaPlayer player;
+  player.SetFileName(Write("long.wav", ToneWav(5)));
+  player.Open();
+  player.Play();
+  EXPECT_GT(Loudest(OutputFrom(OutputSize(), kQuarterSecond)), 5000);
+  player.Stop();
+  HandleEventsUntilTheDeviceCloses();
+  EXPECT_FALSE(AudioDeviceOpen());
+  EXPECT_TRUE(player.IsOpen());
+  player.Open();
+  EXPECT_TRUE(AudioDeviceOpen());
+  player.Play();
+  EXPECT_GT(Loudest(OutputFrom(OutputSize(), kQuarterSecond)), 5000);
+}
+
+TEST_F(IdleNarration, ANarrationStartedAgainKeepsTheDeviceOpen) {
+  TMediaPlayer player;
+  player.SetFileName(Write("long.wav", ToneWav(5)));
+  player.Open();
+  player.Play();
+  // Stopping posts the closing; playing again before the event loop runs cancels it.
+  player.Stop();
+  player.Play();
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(AudioDeviceOpen());
+  EXPECT_GT(Loudest(OutputFrom(OutputSize(), kQuarterSecond)), 5000);
+  player.Stop();
 }
 
 }  // namespace
