@@ -67,6 +67,9 @@ TSplashForm* ShowSplash(Screen& screen) {
   // looks like the screen area it covers and the transition starts from that picture.
   window->repaint();
   window->PicShow->StartTransition();
+  // The splash picture now covers the whole control: the screen capture beneath it is never
+  // seen again, and need not stay in memory while the program goes on starting.
+  window->PicShow->SetBgPicture(QImage());
   // The pause handles no events, as the splash has nothing to answer.
   QThread::msleep(kPauseMs);
   return window;

@@ -63,6 +63,11 @@ QColor TPicShow::FillColor() const {
 }
 
 QImage TPicShow::ComposeBackground() const {
+  // A background picture of the control's size covers it in every mode, the same as drawn:
+  // an opaque 32-bit one is the background as it is, shared rather than copied.
+  if (bgMode_ != bmNone && bgPicture_.format() == QImage::Format_RGB32 &&
+      bgPicture_.size() == size())
+    return bgPicture_;
   QImage frame(size(), QImage::Format_RGB32);
   if (frame.isNull()) return frame;
   frame.fill(FillColor());
@@ -87,6 +92,8 @@ QImage TPicShow::ComposeBackground() const {
 }
 
 QImage TPicShow::ComposeResting() const {
+  // Likewise an opaque 32-bit shown image of the control's size hides the whole background.
+  if (shown_.format() == QImage::Format_RGB32 && shown_.size() == size()) return shown_;
   QImage frame = ComposeBackground();
   if (!shown_.isNull() && !frame.isNull()) QPainter(&frame).drawImage(0, 0, shown_);
   return frame;

@@ -159,4 +159,19 @@ TEST_F(SplashTest, ShowSplashReturnsTheShownPictureAfterTheTransition) {
     EXPECT_EQ(shown.pixel(at), splash.pixel(at)) << at.x() << "," << at.y();
 }
 
+TEST_F(SplashTest, TheScreenCaptureIsFreedOnceThePictureCoversIt) {
+  FixedScreen screen(32, 1024, 768);
+  const std::unique_ptr<TSplashForm> window(ShowSplash(screen));
+  ASSERT_NE(window, nullptr);
+  EXPECT_TRUE(window->PicShow->BgPicture().isNull());
+  // Repainted without it, the window still shows exactly the splash picture.
+  const QImage shown = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  const QImage splash = window->PicShow->Picture().convertToFormat(QImage::Format_RGB32);
+  ASSERT_EQ(shown.size(), splash.size());
+  int differing = 0;
+  for (int y = 0; y < splash.height(); ++y)
+    for (int x = 0; x < splash.width(); ++x) differing += shown.pixel(x, y) != splash.pixel(x, y);
+  EXPECT_EQ(differing, 0);
+}
+
 }  // namespace
