@@ -1,26 +1,21 @@
 #include "story/Dirscan.h"
 
-#include <algorithm>
 #include <cstdint>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace {
 
-// What one run of FindFiles owns: its current path and the folders on it. A callback that
-// starts another search gets a search of its own and never touches this one.
+// What one run of FindFiles owns: its current path and the folders it has entered. A
+// callback that starts another search gets a search of its own and never touches this one.
 struct Search {
   std::string path;
   std::string mask;
   const FoundFileCallback& callback;
-  std::vector<std::pair<uint64_t, uint64_t>> folders;  // device and inode, root first
+  std::set<std::pair<uint64_t, uint64_t>> entered;  // device and inode, the root included
 };
-
-bool OnCurrentPath(const Search& search, const TSearchRec& rec) {
-  return std::find(search.folders.begin(), search.folders.end(),
-                   std::make_pair(rec.Device, rec.Inode)) != search.folders.end();
-}
 
 // Reports the matching files of the current folder; false when the callback stopped.
 bool FilePass(Search& search, const std::vector<TSearchRec>& entries) {
@@ -31,12 +26,14 @@ bool FilePass(Search& search, const std::vector<TSearchRec>& entries) {
   return true;
 }
 
-// A folder the search enters: not hidden or system, not "." or "..", not on the path.
-bool Enters(const Search& search, const TSearchRec& rec) {
+// A folder the search enters: not hidden or system, not "." or "..", and not entered before
+// in this run. Links make the folders a graph: a link back to a folder above would be followed
+// for ever, and links that fan out to the same folders would multiply the visits with every
+// level, so each folder is searched once, where the search first meets it.
+bool Enters(Search& search, const TSearchRec& rec) {
   if (!(rec.Attr & faDirectory) || (rec.Attr & (faHidden | faSysFile | faVolumeID))) return false;
   if (rec.Name == "." || rec.Name == "..") return false;
-  // A link back to a folder above would otherwise be followed for ever.
-  return !OnCurrentPath(search, rec);
+  return search.entered.emplace(rec.Device, rec.Inode).second;
 }
 
 // Searches the current folder and its sub-folders; false when the callback stopped. The
@@ -51,10 +48,7 @@ bool SearchFolder(Search& search) {
     if (!Enters(search, rec)) continue;
     search.path += rec.Name;
     search.path += '/';
-    search.folders.emplace_back(rec.Device, rec.Inode);
-    const bool goOn = SearchFolder(search);
-    search.folders.pop_back();
-    if (!goOn) return false;
+    if (!SearchFolder(search)) return false;
     search.path.resize(length);
   }
   return true;
@@ -68,6 +62,6 @@ void FindFiles(const std::string& folder, const std::string& mask,
       folder.empty() ? CurrentDirectory() : folder, mask.empty() ? "*.*" : mask, callback, {}};
   if (search.path.empty() || search.path.back() != '/') search.path += '/';
   uint64_t device = 0, inode = 0;
-  if (FolderIdentity(search.path, device, inode)) search.folders.emplace_back(device, inode);
+  if (FolderIdentity(search.path, device, inode)) search.entered.emplace(device, inode);
   SearchFolder(search);
 }

@@ -110,7 +110,8 @@ TEST(HostileFolderTree, NamesOfAnyBytes) {
 }
 
 // Links to the folder itself, to its parent, to the root by absolute path and between two
-// sibling folders: each folder on the current path is entered once, and the search ends.
+// sibling folders: each folder is searched once, where the search first meets it, and the
+// search ends.
 TEST(HostileFolderTree, LinkLoopsEnd) {
   HostileTree tree;
   tree.Folder("a");
@@ -125,9 +126,8 @@ TEST(HostileFolderTree, LinkLoopsEnd) {
   tree.Link("b/root", tree.Path());
   ExpectSearchEnds([&] {
     const std::vector<std::string> found = Found(tree.Path());
-    const std::vector<std::string> expected = {
-        tree.Path() + "a/a.KRN", tree.Path() + "a/to-b/b.KRN",
-        tree.Path() + "b/b.KRN", tree.Path() + "b/to-a/a.KRN"};
+    const std::vector<std::string> expected = {tree.Path() + "a/a.KRN",
+                                               tree.Path() + "a/to-b/b.KRN"};
     return found == expected;
   });
 }

@@ -92,7 +92,9 @@ TEST(FindFiles, LongestFolderNameThenNextSibling) {
   EXPECT_EQ(folders, (Paths{dir.Path() + "a/" + longName + "/", dir.Path() + "a/m/"}));
 }
 
-TEST(FindFiles, LinkLoopEndsAndLinkedFolderIsSearched) {
+// Links make the folders a graph: each folder is searched once, where the search first meets
+// it, so loops end and a folder reached by two roads gives its stories once.
+TEST(FindFiles, LinkLoopEndsAndEachFolderIsSearchedOnce) {
   TempDir dir;
   dir.Write("f.KRN", "");
   dir.Write("sub/g.KRN", "");
@@ -100,8 +102,28 @@ TEST(FindFiles, LinkLoopEndsAndLinkedFolderIsSearched) {
   std::filesystem::create_directory_symlink("..", dir.Path() + "sub/up");
   std::filesystem::create_directory_symlink(dir.Path(), dir.Path() + "sub/root");
   std::filesystem::create_directory_symlink(dir.Path() + "other", dir.Path() + "sub/side");
-  EXPECT_EQ(Found(dir.Path(), "*.KRN", dir.Path()),
-            (Paths{"f.KRN", "other/h.KRN", "sub/g.KRN", "sub/side/h.KRN"}));
+  EXPECT_EQ(Found(dir.Path(), "*.KRN", dir.Path()), (Paths{"f.KRN", "other/h.KRN", "sub/g.KRN"}));
+}
+
+TEST(FindFiles, LinkedFolderMetFirstThroughItsLinkIsSearchedThere) {
+  TempDir dir;
+  dir.Write("z/h.KRN", "");
+  std::filesystem::create_directory_symlink(dir.Path() + "z", dir.Path() + "a");
+  EXPECT_EQ(Found(dir.Path(), "*.KRN", dir.Path()), (Paths{"a/h.KRN"}));
+}
+
+// Two links from each folder to the next would double the visits at every level: 2^40 roads
+// to the last story if folders reached again were searched again.
+TEST(FindFiles, LinksThatFanOutDoNotMultiplyTheSearch) {
+  TempDir dir;
+  const int levels = 40;
+  for (int i = 0; i < levels; ++i) dir.Folder("n" + std::to_string(i));
+  dir.Write("n" + std::to_string(levels - 1) + "/end.KRN", "");
+  for (int i = 0; i + 1 < levels; ++i)
+    for (const char* link : {"/l1", "/l2"})
+      std::filesystem::create_directory_symlink(dir.Path() + "n" + std::to_string(i + 1),
+                                                dir.Path() + "n" + std::to_string(i) + link);
+  EXPECT_EQ(Found(dir.Path(), "*.KRN", dir.Path()).size(), 1u);
 }
 
 TEST(FindFiles, DeepTreeIsWalkedWhole) {
