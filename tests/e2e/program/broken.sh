@@ -9,7 +9,7 @@ source "$(dirname "$0")/lib.sh"
 STORY_PY=$(dirname "$0")/story.py
 RED=200,30,30
 
-start_xvfb 24
+start_screen 24
 install_program
 
 # A story file that cannot be read: a pipe (even root cannot read it as a story) and, for
@@ -59,7 +59,7 @@ dismiss_error_report() {  # main window
 }
 
 run_case() {  # name expected: "error" or a page colour
-  local name=$1 expected=$2 stories=$PROG_DIR/stories
+  local name=$1 expected=$2 stories=$PROG/stories
   rm -rf "$stories" && mkdir -p "$stories"
   "setup_$name" "$stories"
 

@@ -8,10 +8,10 @@ source "$(dirname "$0")/lib.sh"
 P1=200,30,30
 P2=30,160,40
 P3=40,60,210
-start_xvfb 24
+start_screen 24
 install_program
 # Page 1 has no narration, so the first sound heard is that of the page turn.
-python3 "$(dirname "$0")/story.py" "$PROG_DIR/stories" couleurs.KRN "Trois couleurs" \
+python3 "$(dirname "$0")/story.py" "$PROG/stories" couleurs.KRN "Trois couleurs" \
   --silent-first "$P1" "$P2" "$P3" || fail "cannot write the story"
 
 # The whole page at 112, 84 - 911, 683 in the black screen, at the end of any transition.

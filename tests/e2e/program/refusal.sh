@@ -5,7 +5,7 @@
 # Arguments: the built program, the splash picture.
 source "$(dirname "$0")/lib.sh"
 
-start_xvfb 16
+start_screen 16
 install_program
 
 run_program first

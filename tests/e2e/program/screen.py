@@ -7,9 +7,14 @@
 
 One process polls, so that the waits stay short on a busy machine.
 """
+import os
 import subprocess
 import sys
 import time
+
+sys.dont_write_bytecode = True  # nothing written into the source tree
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "lib"))
+import ppm  # noqa: E402
 
 TOLERANCE = 8
 
@@ -17,20 +22,7 @@ TOLERANCE = 8
 def screenshot():
     data = subprocess.run(["import", "-window", "root", "-depth", "8", "ppm:-"],
                           check=True, capture_output=True).stdout
-    fields, pos = [], 0
-    while len(fields) < 4:  # magic, width, height, maximum; blanks and comments between
-        while data[pos:pos + 1].isspace():
-            pos += 1
-        if data[pos:pos + 1] == b"#":
-            pos = data.index(b"\n", pos)
-            continue
-        end = pos
-        while not data[end:end + 1].isspace():
-            end += 1
-        fields.append(data[pos:end])
-        pos = end
-    width = int(fields[1])
-    pixels = data[pos + 1:]
+    width, _, pixels = ppm.parse(data)
     return lambda x, y: tuple(pixels[3 * (y * width + x):3 * (y * width + x) + 3])
 
 

@@ -6,7 +6,7 @@
 source "$(dirname "$0")/lib.sh"
 SPLASH=$2
 
-start_xvfb 24
+start_screen 24
 install_program
 
 # During its pause the splash shows its whole picture at natural size at 112, 84, with the
