@@ -12,7 +12,7 @@ GREEN=30,200,60
 BLUE=40,60,200
 CENTRE=(512 300)
 
-start_xvfb
+start_xvfb 1024x768x24
 install_program
 python3 "$(dirname "$0")/make_hostile_library.py" "$PROG" || fail "cannot write the library"
 
@@ -24,7 +24,7 @@ wait_main_window "$PID" 120
 # dismisses the report with Return.
 expect_error_report() {  # what
   local box
-  box=$(wait_window KORINDA 30 "$MAIN") || exit 1
+  box=$(wait_window KORINDA 30 "" "$MAIN") || exit 1
   alive "$PID" || fail "the program ended at $1"
   key_to "$box" Return
   wait_window_gone "$box" 15

@@ -4,11 +4,11 @@
 # single-instance lock in the user's runtime folder. Every file system call that could write
 # is traced (strace), and the story folder and the home folder are compared before and after.
 # Argument: the built program.
-source "$(dirname "$0")/../hostile/session.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../hostile/session.sh"
 
 command -v strace >/dev/null || fail "strace is needed (Debian package strace)"
 
-start_xvfb
+start_xvfb 1024x768x24
 install_program
 python3 - "$PROG/stories/trois" <<'PY' || fail "cannot write the story"
 import math, os, struct, sys, wave

@@ -1,10 +1,10 @@
 #!/bin/bash
 # Eight copies of the program started at the same moment: exactly one runs; the seven others
 # end with exit code 0 before they show any window. Argument: the built program.
-source "$(dirname "$0")/../hostile/session.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../hostile/session.sh"
 
 COPIES=8
-start_xvfb
+start_xvfb 1024x768x24
 install_program
 mkdir -p "$PROG/stories/une"
 printf '[TITLE]\r\nUne\r\n' >"$PROG/stories/une/une.KRN"
