@@ -7,21 +7,19 @@ if [ "${KORINDA_A11Y_SESSION:-}" != 1 ]; then
   KORINDA_A11Y_SESSION=1 exec dbus-run-session -- bash "$0" "$@"
 fi
 HERE=$(dirname "$0")
-source "$HERE/../package/session.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../lib/xsession.sh"
 PROGRAM_BUILT=$1
 
-start_xvfb 1024x768x24
+start_xvfb 1024x768x24 -dpi 96
 
 # A copy of the program folder: the program, its library, its help file and the samples.
-from=$(dirname "$PROGRAM_BUILT")
-mkdir -p "$WORK/prog"
-cp -r "$PROGRAM_BUILT" "$from/libVostrelWindows.so" "$from/Korinda.hlp" "$from/stories" "$WORK/prog/"
+install_program "$PROG" "$(dirname "$PROGRAM_BUILT")"/stories/*
 
 /usr/libexec/at-spi-bus-launcher --launch-immediately >"$WORK/at-spi.log" 2>&1 &
 STARTED+=("$!")
 
-run_program korinda QT_ENABLE_HIGHDPI_SCALING=0 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 \
-  QT_ACCESSIBILITY=1 "$WORK/prog/korinda"
+run_logged korinda QT_ENABLE_HIGHDPI_SCALING=0 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 \
+  QT_ACCESSIBILITY=1 "$PROG/korinda"
 pid=$LAST_PID
 wait_window KORINDA 60 "$pid" >/dev/null
 

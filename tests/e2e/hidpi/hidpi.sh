@@ -5,17 +5,15 @@
 # smoothly, with the arrows and the text lines twice as large at twice their offsets.
 # Arguments: the built program, the first page of the first sample story, the right arrow.
 HERE=$(dirname "$0")
-source "$HERE/../package/session.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../lib/xsession.sh"
 PROGRAM_BUILT=$1
 PAGE=$2
 ARROW=$3
 
-start_xvfb 2048x1536x24
-from=$(dirname "$PROGRAM_BUILT")
-mkdir -p "$WORK/prog"
-cp -r "$PROGRAM_BUILT" "$from/libVostrelWindows.so" "$from/Korinda.hlp" "$from/stories" "$WORK/prog/"
+start_xvfb 2048x1536x24 -dpi 96
+install_program "$PROG" "$(dirname "$PROGRAM_BUILT")"/stories/*
 
-run_program korinda QT_SCALE_FACTOR=2 "$WORK/prog/korinda"
+run_logged korinda QT_SCALE_FACTOR=2 "$PROG/korinda"
 pid=$LAST_PID
 main=$(wait_window KORINDA 60 "$pid")
 

@@ -5,27 +5,14 @@
 Pixels within 40 per channel count (antialiased letters keep their hue in their middle).
 Exit 1 when no pixel has the colour.
 """
+import os
 import sys
 
+sys.dont_write_bytecode = True  # nothing written into the source tree
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "lib"))
+import ppm  # noqa: E402
 
-def read_ppm(path):
-    data = open(path, "rb").read()
-    fields, pos = [], 0
-    while len(fields) < 4:
-        while data[pos:pos + 1].isspace():
-            pos += 1
-        if data[pos:pos + 1] == b"#":
-            pos = data.index(b"\n", pos)
-            continue
-        end = pos
-        while not data[end:end + 1].isspace():
-            end += 1
-        fields.append(data[pos:end])
-        pos = end
-    return int(fields[1]), int(fields[2]), data[pos + 1:]
-
-
-width, height, pixels = read_ppm(sys.argv[1])
+width, height, pixels = ppm.read(sys.argv[1])
 colour = [int(v) for v in sys.argv[2].split(",")]
 xs, ys = [], []
 for y in range(height):

@@ -4,7 +4,7 @@
 # stories of its own folder and quits cleanly: the .deb unpacked into a scratch root, the
 # .tar.gz unpacked and then moved elsewhere, as onto a USB stick.
 # Arguments: the build folder, 1 when korinda-verifier is built (else 0).
-source "$(dirname "$0")/session.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../lib/xsession.sh"
 BUILD=$1
 WITH_VERIFIER=$2
 SOURCE=$(cd "$(dirname "$0")/../../.." && pwd)
@@ -54,7 +54,7 @@ check_program_folder() {  # folder
 # icon that the package installed in that folder's hicolor theme.
 check_runs() {  # folder [data folder]
   local dir=$1 data=${2:-} pid main x y
-  run_program "run-$(basename "$dir")" QT_ENABLE_HIGHDPI_SCALING=0 \
+  run_logged "run-$(basename "$dir")" QT_ENABLE_HIGHDPI_SCALING=0 \
     XDG_DATA_DIRS="${data:+$data:}/usr/share" "$dir/korinda"
   pid=$LAST_PID
   main=$(wait_window KORINDA 60 "$pid")
@@ -127,7 +127,7 @@ for n in 16 32 48 64 128 256; do
   [ "$size" = "PNG ${n}x${n}" ] || fail "icon ${n}x${n} is $size"
 done
 
-start_xvfb 1024x768x24
+start_xvfb 1024x768x24 -dpi 96
 check_runs "$ROOT/opt/korinda" "$ROOT/usr/share"
 
 # ===== The .tar.gz: one folder, no system paths, a French read-me; runs where it is moved to.
