@@ -6,45 +6,16 @@
 #   idle:     CPU time (user + system) used in 10 s while that page is shown.
 # Arguments: the build folder (with bin/korinda, bench/program/korinda_bench_minimal_window and
 # bench/catalogue/korinda_bench_catalogue). Prints rows of the benchmark table.
-set -u
 BUILD=$1
 SOURCE=$(cd "$(dirname "$0")/../.." && pwd)
 RUNS=${BENCH_RUNS:-5}
 SPLASH_MS=2500
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/korinda-bench.XXXXXX")
-XVFB_PID=
-STARTED=()
-
-cleanup() {
-  local pid
-  for pid in "${STARTED[@]}"; do kill "$pid" 2>/dev/null; done
-  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
-  wait 2>/dev/null
-  rm -rf "$WORK"
-}
-trap cleanup EXIT
+WORK_PREFIX=korinda-bench
+source "$SOURCE/tests/e2e/lib/xsession.sh"
+PROGRAM_BUILT=$BUILD/bin/korinda
+PROGRAM_ENV=(QT_ENABLE_HIGHDPI_SCALING=0 SDL_AUDIODRIVER=dummy)
 
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
-
-start_xvfb() {
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -dpi 96 -nolisten tcp 3>"$WORK/display" \
-    2>"$WORK/xvfb.log" &
-  XVFB_PID=$!
-  local i
-  for i in $(seq 500); do [ -s "$WORK/display" ] && break; sleep 0.02; done
-  export DISPLAY=":$(head -n1 "$WORK/display")"
-  for i in $(seq 500); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.02; done
-}
-
-# A program folder as the program is shipped: korinda, its library, its help file, stories.
-install_program() {  # folder, then the story folders to copy into it
-  local to=$1
-  shift
-  mkdir -p "$to/stories"
-  cp "$BUILD/bin/korinda" "$BUILD/bin/libVostrelWindows.so" "$to/"
-  cp "$BUILD/bin/Korinda.hlp" "$to/" 2>/dev/null || cp "$SOURCE/resources/Korinda.hlp" "$to/"
-  [ $# -gt 0 ] && cp -r "$@" "$to/stories/"
-}
 
 # Starts a program with a runtime folder of its own (the single-instance lock lives there);
 # its process id goes to LAST_PID.
@@ -52,14 +23,11 @@ launch() {  # program [arguments]
   local runtime
   runtime=$(mktemp -d "$WORK/runtime.XXXXXX")
   chmod 700 "$runtime"
-  env QT_QPA_PLATFORM=xcb QT_ENABLE_HIGHDPI_SCALING=0 XDG_RUNTIME_DIR="$runtime" \
-    SDL_AUDIODRIVER=dummy "$@" >>"$WORK/program.log" 2>&1 &
-  LAST_PID=$!
-  STARTED+=("$LAST_PID")
+  run_logged program XDG_RUNTIME_DIR="$runtime" "$@"
 }
 
 # Polls every 10 ms for a shown window of that exact name; prints its id.
-wait_window() {  # name seconds
+poll_window() {  # name seconds
   local end=$(($(now_ms) + $2 * 1000)) id
   while [ "$(now_ms)" -lt "$end" ]; do
     id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1)
@@ -91,7 +59,7 @@ time_to_window() {  # window name, program [arguments]
   shift
   start=$(now_ms)
   launch "$@"
-  wait_window "$name" 60 >/dev/null || { echo "no window $name" >&2; stop "$LAST_PID"; return 1; }
+  poll_window "$name" 60 >/dev/null || { echo "no window $name" >&2; stop "$LAST_PID"; return 1; }
   shown=$(now_ms)
   cpu=$(($(cpu_ticks "$LAST_PID") * 1000 / $(getconf CLK_TCK)))
   stop "$LAST_PID"
@@ -99,7 +67,7 @@ time_to_window() {  # window name, program [arguments]
 }
 
 
-start_xvfb
+start_xvfb 1024x768x24 -dpi 96
 MINIMAL="$BUILD/bench/program/korinda_bench_minimal_window"
 install_program "$WORK/samples" "$SOURCE"/stories/*/
 install_program "$WORK/library"
@@ -127,10 +95,10 @@ row "start-up CPU time, 2000 stories" "$(median_of 2 "$WORK/t.library")" \
 # Memory and idle: a sample story open on its third page, next to the minimal window.
 launch "$WORK/samples/korinda"
 program=$LAST_PID
-main=$(wait_window KORINDA 60) || { echo "no main window" >&2; exit 1; }
+main=$(poll_window KORINDA 60) || { echo "no main window" >&2; exit 1; }
 eval "$(xdotool getwindowgeometry --shell "$main")"
 xdotool mousemove $((X + 390)) $((Y + 127)) click 1  # "Lecture"
-viewer=$(wait_window Form2 30) || { echo "no viewer" >&2; exit 1; }
+viewer=$(poll_window Form2 30) || { echo "no viewer" >&2; exit 1; }
 sleep 1
 for _ in 1 2; do
   xdotool windowfocus "$viewer"
@@ -139,7 +107,7 @@ for _ in 1 2; do
 done
 launch "$MINIMAL" minimal
 minimal_pid=$LAST_PID
-wait_window minimal 30 >/dev/null
+poll_window minimal 30 >/dev/null
 sleep 1
 row "peak memory, story on page 3" "$(($(hwm_kib "$program") / 1024))" \
   "minimal Qt window" "$(($(hwm_kib "$minimal_pid") / 1024))" MB
