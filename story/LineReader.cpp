@@ -56,7 +56,8 @@ void LineReader::ReadLineKeeping(std::string& line, size_t keep) {
     const char* start = buffer_.get() + pos_;
     const size_t available = end_ - pos_;
     const void* cr = memchr(start, '\r', available);
-    const size_t length = cr ? static_cast<size_t>(static_cast<const char*>(cr) - start) : available;
+    const size_t length =
+        cr ? static_cast<size_t>(static_cast<const char*>(cr) - start) : available;
     if (line.size() < keep) line.append(start, std::min(length, keep - line.size()));
     pos_ += length;
     if (cr) {

@@ -3,8 +3,8 @@
 #pragma once
 
 #include <algorithm>
-#include <ctime>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -57,7 +57,8 @@ inline const std::vector<std::string>& Sentences() {
       "Il \xe9tait une fois un petit renard qui vivait au bord de la for\xeat.",
       "Chaque matin, il regardait le soleil se lever derri\xe8re la colline.",
       "\xab Bonjour ! \xbb dit la m\xe9sange en se posant sur une branche.",
-      "Le h\xe9risson pr\xe9parait son nid de feuilles s\xe8" "ches pour l'hiver.",
+      "Le h\xe9risson pr\xe9parait son nid de feuilles s\xe8"
+      "ches pour l'hiver.",
       "La rivi\xe8re chantait doucement entre les pierres couvertes de mousse.",
       "Soudain, un grand vent fit tomber toutes les pommes du verger.",
       "Le petit bateau glissait sur l'eau, \xe0 la recherche de son \xeele.",
@@ -76,7 +77,8 @@ inline std::string StoryTitle(int index) {
 }
 
 // A story file: title, description, cover, page count, then `pages` records of six lines.
-inline std::string StoryText(int index, int pages, const std::string& pictureFormat = "page%d.bmp") {
+inline std::string StoryText(int index, int pages,
+                             const std::string& pictureFormat = "page%d.bmp") {
   const auto& s = Sentences();
   std::string text;
   const auto line = [&text](const std::string& l) { text += l + "\r\n"; };

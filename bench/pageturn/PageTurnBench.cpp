@@ -4,8 +4,8 @@
 // One story has 800 x 600 BMP pages, the other PNG pages.
 #include <QApplication>
 #include <QKeyEvent>
-#include <QPainter>
 #include <QLinearGradient>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <filesystem>
 #include <string>
@@ -139,8 +139,7 @@ int main(int argc, char** argv) {
   for (const char* format : {"bmp", "png"}) {
     const Figures f = Measure(form, story, paint, folder + format + ".krn");
     const std::string name = std::string("page turn to first frame, ") + format;
-    bench::Row(name, f.turn / 1000, "ReadPageRecord + decode", (f.record + f.picture) / 1000,
-               "ms");
+    bench::Row(name, f.turn / 1000, "ReadPageRecord + decode", (f.record + f.picture) / 1000, "ms");
   }
   return 0;
 }

@@ -16,7 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;
   }
   if (text.find_first_not_of(" +-$xX0123456789abcdefABCDEF") != std::string::npos) abort();
-  const bool plainDecimal = !text.empty() && text.find_first_not_of("0123456789") == std::string::npos &&
+  const bool plainDecimal = !text.empty() &&
+                            text.find_first_not_of("0123456789") == std::string::npos &&
                             (text[0] != '0' || text.size() == 1);
   if (plainDecimal && std::to_string(value) != text) abort();
   return 0;

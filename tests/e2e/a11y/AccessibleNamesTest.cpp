@@ -25,7 +25,9 @@ struct Expected {
   QAccessible::Role role;  // NoRole: whatever Qt gives that kind of widget
 };
 
-void PrintTo(const Expected& e, std::ostream* os) { *os << e.control; }
+void PrintTo(const Expected& e, std::ostream* os) {
+  *os << e.control;
+}
 
 QAccessibleInterface* Accessible(QObject* object) {
   QAccessibleInterface* face = QAccessible::queryAccessibleInterface(object);
@@ -191,7 +193,9 @@ struct Shown {
   const char* shown;
 };
 
-void PrintTo(const Shown& s, std::ostream* os) { *os << '"' << s.caption << '"'; }
+void PrintTo(const Shown& s, std::ostream* os) {
+  *os << '"' << s.caption << '"';
+}
 
 class CaptionShownText : public ::testing::TestWithParam<Shown> {};
 

@@ -98,7 +98,11 @@ struct BadPicture {
 };
 
 const BadPicture kPictures[] = {
-    {"truncated-half.png", [] { QByteArray d = Encoded(64, 48, "png"); return d.left(d.size() / 2); }},
+    {"truncated-half.png",
+     [] {
+       QByteArray d = Encoded(64, 48, "png");
+       return d.left(d.size() / 2);
+     }},
     {"cut-after-header.png", [] { return Encoded(64, 48, "png").left(33); }},
     {"damaged-data.png",
      [] {
@@ -110,7 +114,8 @@ const BadPicture kPictures[] = {
     {"enormous-dimensions.jpg", [] { return JpegClaiming(65500, 65500); }},
     {"enormous-dimensions.gif", [] { return GifClaiming(65535, 65535); }},
     {"enormous-png-inside.ico", [] { return IconHoldingPng(100000, 100000); }},
-    {"pixels-past-the-end.bmp", [] { return Bmp([](QByteArray& d) { PutLe(d, 10, 0x7fffff00); }); }},
+    {"pixels-past-the-end.bmp",
+     [] { return Bmp([](QByteArray& d) { PutLe(d, 10, 0x7fffff00); }); }},
     {"negative-width.bmp", [] { return Bmp([](QByteArray& d) { PutLe(d, 18, quint32(-8)); }); }},
     {"zero-planes.bmp", [] { return Bmp([](QByteArray& d) { PutLe(d, 26, 0, 2); }); }},
     {"seven-bits-per-pixel.bmp", [] { return Bmp([](QByteArray& d) { PutLe(d, 28, 7, 2); }); }},
@@ -142,13 +147,12 @@ TEST_P(CorruptPicture, GivesThePictureErrorOnly) {
   EXPECT_EQ(status, 0) << (status == 1 ? "loaded" : status == -1 ? "did not end" : "crashed");
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, CorruptPicture, testing::ValuesIn(kPictures),
-                         [](const auto& info) {
-                           std::string name = info.param.name;
-                           for (char& c : name)
-                             if (!isalnum(static_cast<unsigned char>(c))) c = '_';
-                           return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Files, CorruptPicture, testing::ValuesIn(kPictures), [](const auto& info) {
+  std::string name = info.param.name;
+  for (char& c : name)
+    if (!isalnum(static_cast<unsigned char>(c))) c = '_';
+  return name;
+});
 
 // ---------------------------------------------------------------- narration
 
@@ -209,8 +213,10 @@ void Bytes(const HostileTree& t, const std::string& n, const QByteArray& d) {
 const BadSound kSounds[] = {
     {"empty.wav", [](auto& t, auto& n) { Bytes(t, n, {}); }, true},
     {"junk.wav", [](auto& t, auto& n) { Bytes(t, n, QByteArray(4000, 'j')); }, true},
-    {"riff-header-only.wav", [](auto& t, auto& n) { Bytes(t, n, Wav(1, 22050, 16, 200, 100).left(12)); }, true},
-    {"cut-in-format.wav", [](auto& t, auto& n) { Bytes(t, n, Wav(1, 22050, 16, 200, 100).left(30)); }, true},
+    {"riff-header-only.wav",
+     [](auto& t, auto& n) { Bytes(t, n, Wav(1, 22050, 16, 200, 100).left(12)); }, true},
+    {"cut-in-format.wav",
+     [](auto& t, auto& n) { Bytes(t, n, Wav(1, 22050, 16, 200, 100).left(30)); }, true},
     {"zero-channels.wav", [](auto& t, auto& n) { Bytes(t, n, Wav(0, 22050, 16, 200, 100)); }, true},
     {"zero-block-align.wav",
      [](auto& t, auto& n) {
@@ -220,18 +226,22 @@ const BadSound kSounds[] = {
      },
      false},
     {"zero-bits.wav", [](auto& t, auto& n) { Bytes(t, n, Wav(1, 22050, 0, 200, 100)); }, true},
-    {"huge-channel-count.wav", [](auto& t, auto& n) { Bytes(t, n, Wav(65535, 22050, 16, 200, 100)); }, true},
+    {"huge-channel-count.wav",
+     [](auto& t, auto& n) { Bytes(t, n, Wav(65535, 22050, 16, 200, 100)); }, true},
     {"zero-channels.aiff", [](auto& t, auto& n) { Bytes(t, n, Aiff(0, 22050)); }, true},
     {"zero-rate.aiff", [](auto& t, auto& n) { Bytes(t, n, Aiff(1, 0)); }, false},
     {"zero-rate.wav", [](auto& t, auto& n) { Bytes(t, n, Wav(1, 0, 16, 200, 100)); }, true},
     {"three-bits.wav", [](auto& t, auto& n) { Bytes(t, n, Wav(1, 22050, 3, 200, 100)); }, true},
-    {"data-longer-than-file.wav", [](auto& t, auto& n) { Bytes(t, n, Wav(1, 22050, 16, 0xfffffff0, 2000)); }, false},
-    {"truncated-samples.wav", [](auto& t, auto& n) { Bytes(t, n, Wav(1, 22050, 16, 8000, 4000).chopped(3001)); }, false},
+    {"data-longer-than-file.wav",
+     [](auto& t, auto& n) { Bytes(t, n, Wav(1, 22050, 16, 0xfffffff0, 2000)); }, false},
+    {"truncated-samples.wav",
+     [](auto& t, auto& n) { Bytes(t, n, Wav(1, 22050, 16, 8000, 4000).chopped(3001)); }, false},
     {"junk.ogg", [](auto& t, auto& n) { Bytes(t, n, "OggS" + QByteArray(4000, 'j')); }, true},
     {"junk.flac", [](auto& t, auto& n) { Bytes(t, n, "fLaC" + QByteArray(4000, 'j')); }, true},
     {"empty.mp3", [](auto& t, auto& n) { Bytes(t, n, {}); }, true},
     {"junk.mp3", [](auto& t, auto& n) { Bytes(t, n, "ID3" + QByteArray(4000, 'j')); }, true},
-    {"sixty-four-megabytes-of-nothing.mp3", [](auto& t, auto& n) { t.Sparse(n, "", 64 << 20); }, true},
+    {"sixty-four-megabytes-of-nothing.mp3", [](auto& t, auto& n) { t.Sparse(n, "", 64 << 20); },
+     true},
     {"junk.mid", [](auto& t, auto& n) { Bytes(t, n, "MThd" + QByteArray(4000, 'j')); }, false},
 };
 
@@ -258,18 +268,17 @@ TEST_P(CorruptNarration, GivesTheMediaErrorOrPlaysWhatItHolds) {
         return 0;
       },
       60);
-  EXPECT_EQ(status, 0) << (status == 1   ? "opened"
-                           : status == 3 ? "error without message, or left open"
+  EXPECT_EQ(status, 0) << (status == 1    ? "opened"
+                           : status == 3  ? "error without message, or left open"
                            : status == -1 ? "did not end"
                                           : "crashed");
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, CorruptNarration, testing::ValuesIn(kSounds),
-                         [](const auto& info) {
-                           std::string name = info.param.name;
-                           for (char& c : name)
-                             if (!isalnum(static_cast<unsigned char>(c))) c = '_';
-                           return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Files, CorruptNarration, testing::ValuesIn(kSounds), [](const auto& info) {
+  std::string name = info.param.name;
+  for (char& c : name)
+    if (!isalnum(static_cast<unsigned char>(c))) c = '_';
+  return name;
+});
 
 }  // namespace

@@ -1,7 +1,7 @@
 #include "tests/e2e/hostile/HostileTree.h"
 
-#include <fcntl.h>
 #include <dirent.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/socket.h>

@@ -65,8 +65,8 @@ const Scan kScans[] = {
 class GigabyteLine : public testing::TestWithParam<Scan> {};
 
 // Measured in a child of its own, so that nothing else this program did counts. The exit
-// status carries the growth of the peak memory in MiB (120 and more: 120), or 255 when the text after the long
-// line was not found.
+// status carries the growth of the peak memory in MiB (120 and more: 120), or 255 when the text
+// after the long line was not found.
 TEST_P(GigabyteLine, IsScannedInAFewMegabytes) {
   HostileTree tree;
   const std::string path = tree.Sparse("huge.KRN", "", kGigabyte);

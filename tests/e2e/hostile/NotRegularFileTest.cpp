@@ -116,7 +116,9 @@ TEST_P(NotARegularFile, EveryConsumerRefusesItWithoutWaiting) {
     const std::string path = tree.Path() + consumer.node;
     const int status = RunInChild([&] { return consumer.refuses(path) ? 0 : 1; }, 30);
     EXPECT_EQ(status, 0) << consumer.name << " on " << GetParam().name
-                         << (status == -1 ? ": still waiting" : status == 1 ? ": accepted it" : "");
+                         << (status == -1  ? ": still waiting"
+                             : status == 1 ? ": accepted it"
+                                           : "");
   }
   for (int fd : heldOpen) close(fd);
   heldOpen.clear();
