@@ -13,44 +13,17 @@
 #include "platform/MediaPlayer.h"
 #include "platform/Picture.h"
 #include "tests/e2e/hostile/HostileTree.h"
+#include "tests/support/CraftedImages.h"
 
 namespace {
 
 QByteArray Encoded(int w, int h, const char* format) {
-  QImage image(w, h, QImage::Format_RGB32);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) image.setPixel(x, y, qRgb(x * 7, y * 13, (x * y) & 255));
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  image.save(&buffer, format);
-  return bytes;
+  return crafted::Encoded(crafted::Sample(w, h), format);
 }
 
-void PutLe(QByteArray& d, int at, quint32 v, int bytes = 4) {
-  for (int i = 0; i < bytes; ++i) d[at + i] = char((v >> (8 * i)) & 0xff);
-}
-void PutBe(QByteArray& d, int at, quint32 v, int bytes) {
-  for (int i = 0; i < bytes; ++i) d[at + i] = char((v >> (8 * (bytes - 1 - i))) & 0xff);
-}
-
-quint32 Crc32(const QByteArray& bytes) {
-  quint32 crc = 0xffffffff;
-  for (char byte : bytes) {
-    crc ^= quint8(byte);
-    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xedb88320 & (0 - (crc & 1)));
-  }
-  return ~crc;
-}
-
-// A PNG whose header (with a valid checksum) claims `w` x `h`.
-QByteArray PngClaiming(quint32 w, quint32 h) {
-  QByteArray d = Encoded(4, 4, "png");
-  PutBe(d, 16, w, 4);
-  PutBe(d, 20, h, 4);
-  PutBe(d, 29, Crc32(d.mid(12, 17)), 4);
-  return d;
-}
+using crafted::PngClaiming;
+using crafted::PutBe;
+using crafted::PutLe;
 
 QByteArray JpegClaiming(quint16 w, quint16 h) {
   QByteArray d = Encoded(16, 16, "jpeg");

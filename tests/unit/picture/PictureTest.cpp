@@ -9,26 +9,15 @@
 #include <functional>
 
 #include "platform/Picture.h"
+#include "tests/support/CraftedImages.h"
 
 namespace {
 
-QImage Sample(int w, int h) {
-  QImage image(w, h, QImage::Format_RGB32);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) image.setPixel(x, y, qRgb(x * 9, y * 17, 200));
-  return image;
-}
-
-QByteArray Encoded(const QImage& image, const char* format) {
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  EXPECT_TRUE(image.save(&buffer, format));
-  return bytes;
-}
+using crafted::Encoded;
+using crafted::Sample;
 
 void PutLe32(QByteArray& d, int at, quint32 v) {
-  for (int i = 0; i < 4; ++i) d[at + i] = char((v >> (8 * i)) & 0xff);
+  crafted::PutLe(d, at, v);
 }
 
 class PictureFiles : public ::testing::Test {
@@ -89,21 +78,9 @@ QByteArray EnormousBmp() {
   PutLe32(d, 22, 100000);
   return d;
 }
-quint32 Crc32(const QByteArray& bytes) {
-  quint32 crc = 0xffffffff;
-  for (char byte : bytes) {
-    crc ^= quint8(byte);
-    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xedb88320 & (0 - (crc & 1)));
-  }
-  return ~crc;
-}
 QByteArray EnormousPng() {
   // The header claims 100000 x 100000 (with a valid checksum); nothing that size is read.
-  QByteArray d = Encoded(Sample(4, 4), "png");
-  for (int at : {16, 20}) d[at] = 0, d[at + 1] = 1, d[at + 2] = char(0x86), d[at + 3] = char(0xa0);
-  const quint32 crc = Crc32(d.mid(12, 17));
-  for (int i = 0; i < 4; ++i) d[29 + i] = char(crc >> (24 - 8 * i));
-  return d;
+  return crafted::PngClaiming(100000, 100000);
 }
 QByteArray WrongSignatureBmp() {
   return "XX" + Encoded(Sample(4, 4), "bmp").mid(2);
