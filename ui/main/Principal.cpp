@@ -17,7 +17,6 @@
 #include "platform/Picture.h"
 #include "platform/Screen.h"
 #include "platform/Settings.h"
-#include "platform/files/FilePaths.h"
 #include "resources/Resources.h"
 
 namespace {
@@ -275,7 +274,7 @@ void TForm1::AppendDescriptionLine(const std::string& line) {
 }
 
 void TForm1::LoadCover(const std::string& path) {
-  Image1->setPixmap(QPixmap::fromImage(LoadWindowsBitmap(ResolveStoryPath(path))));
+  Image1->setPixmap(QPixmap::fromImage(LoadWindowsBitmap(path)));
 }
 
 // ---- Event handlers ----
