@@ -27,6 +27,8 @@ TEST_P(Fixture, ReportsExactlyItsProblems) {
   workspace.AddFixture(c.fixture);
   const VerifierRun run = RunVerifier(workspace.Path(), std::string("-q ") + c.fixture);
   EXPECT_EQ(run.output, Joined(c.problems));
+  // Nothing but findings reaches the author: no warning of the libraries underneath.
+  EXPECT_EQ(run.errors, "");
   const bool errors = run.output.find(": erreur: ") != std::string::npos;
   EXPECT_EQ(run.exitCode, errors ? 1 : 0);
 }
