@@ -7,8 +7,10 @@
 #
 # Components:
 #   program  the program folder (installed by default)
-#   desktop  menu entry, icons and the `korinda` command, for the .deb only
-#   archive  the French read-me of the .tar.gz, for the .tar.gz only
+#   desktop  menu entry, icons, the `korinda` command and the story checker's manual page,
+#            for the .deb only
+#   archive  the French read-me of the .tar.gz and the checker's manual page beside the
+#            checker, for the .tar.gz only
 # packaging/cpack-generators.cmake.in chooses the components of each package.
 
 set(KORINDA_DEB_PROGRAM_DIR /opt/korinda)
@@ -45,6 +47,21 @@ foreach(size 16 32 48 64 128 256)
           DESTINATION /usr/share/icons/hicolor/${size}x${size}/apps RENAME korinda.png
           COMPONENT desktop EXCLUDE_FROM_ALL)
 endforeach()
+
+# --- The story checker's manual page, in French like its messages. The .deb puts it where
+# `man korinda-verifier` finds it whatever the reader's language (Debian wants it compressed);
+# the portable archive keeps it beside the checker, for `man -l korinda-verifier.1`.
+if(TARGET korinda-verifier)
+  set(korinda_manpage ${korinda_packaging_dir}/man/korinda-verifier.1)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${korinda_manpage})
+  file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/packaging)
+  execute_process(COMMAND gzip -9 -n -c ${korinda_manpage}
+                  OUTPUT_FILE ${CMAKE_BINARY_DIR}/packaging/korinda-verifier.1.gz
+                  COMMAND_ERROR_IS_FATAL ANY)
+  install(FILES ${CMAKE_BINARY_DIR}/packaging/korinda-verifier.1.gz
+          DESTINATION /usr/share/man/man1 COMPONENT desktop EXCLUDE_FROM_ALL)
+  install(FILES ${korinda_manpage} DESTINATION . COMPONENT archive EXCLUDE_FROM_ALL)
+endif()
 
 # --- The read-me of the portable archive, at the top of the program folder.
 set(KORINDA_VERSION ${PROJECT_VERSION})

@@ -12,6 +12,7 @@ packages=(
   clang-14 libclang-rt-14-dev
   fonts-liberation fonts-dejavu-core
   dpkg-dev desktop-file-utils
+  man-db groff
   dbus at-spi2-core python3 python3-pyatspi strace
 )
 

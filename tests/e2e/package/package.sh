@@ -48,6 +48,16 @@ check_program_folder() {  # folder
   ! grep -q "not found" "$WORK/ldd.txt" || fail "$dir/korinda: $(grep "not found" "$WORK/ldd.txt")"
 }
 
+# --- The checker's manual page: man shows it without a warning.
+check_manual() {  # page file (plain or gzip-compressed)
+  local page=$1
+  [ -f "$page" ] || fail "manual page $page missing"
+  LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$page" >"$WORK/manual.txt" \
+    2>"$WORK/manual-warnings.txt" || fail "man cannot show $page"
+  [ ! -s "$WORK/manual-warnings.txt" ] || fail "$page: $(cat "$WORK/manual-warnings.txt")"
+  grep -q 'KORINDA-VERIFIER(1)' "$WORK/manual.txt" || fail "$page is not the checker's manual"
+}
+
 # --- Starts a program folder's copy: the main window shows, with the cover of the first
 # sample story (so the stories below the folder were found), and "Quitter" ends it with 0.
 # With a data folder given, the program runs as installed from the .deb: the window takes the
@@ -94,10 +104,13 @@ ROOT=$WORK/root
 dpkg -x "$DEB" "$ROOT" || fail "dpkg -x failed"
 check_program_folder "$ROOT/opt/korinda"
 
-# Nothing outside the program folder but the command, the menu entry and the icons.
+# Nothing outside the program folder but the command, the menu entry, the icons and the
+# checker's manual page.
 (cd "$ROOT" && find . -type f | sort) >"$WORK/deb-files"
-grep -v -E '^\./opt/korinda/|^\./usr/bin/korinda$|^\./usr/share/applications/korinda\.desktop$|^\./usr/share/icons/hicolor/[0-9]+x[0-9]+/apps/korinda\.png$' \
+grep -v -E '^\./opt/korinda/|^\./usr/bin/korinda$|^\./usr/share/applications/korinda\.desktop$|^\./usr/share/icons/hicolor/[0-9]+x[0-9]+/apps/korinda\.png$|^\./usr/share/man/man1/korinda-verifier\.1\.gz$' \
   "$WORK/deb-files" >"$WORK/stray" && fail "unexpected files in the .deb: $(cat "$WORK/stray")"
+
+if [ "$WITH_VERIFIER" = 1 ]; then check_manual "$ROOT/usr/share/man/man1/korinda-verifier.1.gz"; fi
 
 launcher=$ROOT/usr/bin/korinda
 [ -x "$launcher" ] || fail "/usr/bin/korinda missing or not executable"
@@ -144,6 +157,7 @@ mv "$WORK/unpacked/$top" "$WORK/usb stick/Korinda"
 rmdir "$WORK/unpacked"
 MOVED="$WORK/usb stick/Korinda"
 check_program_folder "$MOVED"
+if [ "$WITH_VERIFIER" = 1 ]; then check_manual "$MOVED/korinda-verifier.1"; fi
 readme=$MOVED/LISEZMOI.txt
 [ -f "$readme" ] || fail "LISEZMOI.txt missing from the .tar.gz"
 grep -q '\.KRN' "$readme" || fail "LISEZMOI.txt does not say how story files are named"
