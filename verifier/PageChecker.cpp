@@ -45,17 +45,18 @@ void PageChecker::Run(int32_t count, size_t countLine) {
   if (count > 0) CheckMissingPages(count, countLine);
 }
 
-// Every line that the page scan of some page takes as that page's header. Lines of the
-// description are left to the section checks.
+// Every line that the page scan of some page takes as that page's header, inside a
+// description too: the page scan knows no description. A description line that merely
+// looks like a page header is the author's text, not a misspelt header.
 void PageChecker::FindHeaders() {
   const std::vector<std::string>& lines = layout_.Lines();
   for (size_t i = 0; i < lines.size(); ++i) {
-    if (layout_.RoleOf(i) == StoryLayout::Role::Comment) continue;
     const std::string view = StoryLayout::PageScanView(lines[i]);
     int32_t page = 0;
     if (StoryLayout::IsPageHeader(view, page)) {
       if (headers_.count(page) == 0) headers_[page] = layout_.PageHeaders(page);
-    } else if (Upper(view).rfind("[ITEM", 0) == 0) {
+    } else if (layout_.RoleOf(i) != StoryLayout::Role::Comment &&
+               Upper(view).rfind("[ITEM", 0) == 0) {
       malformed_.push_back(Diagnose(i, view));
       if (malformed_.back().meant) meant_.emplace(malformed_.back().page, i);
     }
