@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,13 +38,18 @@ bool EqualCaseBlind(const std::string& a, const std::string& b) {
 std::string FindEntry(const std::string& folder, const std::string& name) {
   std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(folder.empty() ? "." : folder.c_str()), closedir);
   if (!dir) return {};
-  const std::u32string wanted = FoldedName(FromWindows1252(name));
+  // An ASCII name is the same text only as an ASCII name equal to it case-blind: the
+  // decoding and folding are needed for names with other characters only.
+  const bool ascii =
+      std::all_of(name.begin(), name.end(), [](unsigned char c) { return c < 0x80; });
+  const std::u32string wanted = ascii ? std::u32string() : FoldedName(FromWindows1252(name));
   std::string best;
   while (const dirent* entry = readdir(dir.get())) {
     const std::string candidate = entry->d_name;
     if (!best.empty() && candidate >= best) continue;
     // The bytes compared case-blind first: a story file written in UTF-8 finds what it did.
-    if (EqualCaseBlind(candidate, name) || FoldedName(DiskNameText(candidate)) == wanted)
+    if (EqualCaseBlind(candidate, name) ||
+        (!ascii && FoldedName(DiskNameText(candidate)) == wanted))
       best = candidate;
   }
   return best;

@@ -58,6 +58,7 @@ char32_t Upper(char32_t c) {
 }
 
 const Accented* Decomposition(char32_t lower) {
+  if (lower < kAccented[0].letter) return nullptr;  // the common case: no accent
   const auto* found = std::find_if(std::begin(kAccented), std::end(kAccented),
                                    [lower](const Accented& a) { return a.letter == lower; });
   return found == std::end(kAccented) ? nullptr : found;
@@ -107,6 +108,7 @@ std::u32string FromWindows1252(std::string_view bytes) {
 
 bool FromUtf8(std::string_view bytes, std::u32string& text) {
   text.clear();
+  text.reserve(bytes.size());
   for (size_t i = 0; i < bytes.size();) {
     char32_t c;
     const int length = SequenceLength(static_cast<unsigned char>(bytes[i]), c);
