@@ -7,7 +7,7 @@ namespace {
 
 // Bytes 0x80 to 0x9F; the rest of the code page is ISO 8859-1, whose bytes are their own
 // code points. Undefined bytes keep their value.
-constexpr char32_t kHighControls[32] = {
+constexpr char32_t kBytes80To9F[32] = {
     0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
     0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
@@ -77,7 +77,7 @@ char32_t Composed(char32_t base, char32_t mark) {
 int Windows1252Byte(char32_t c) {
   if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return static_cast<int>(c);
   for (int i = 0; i < 32; ++i)
-    if (kHighControls[i] == c) return 0x80 + i;
+    if (kBytes80To9F[i] == c) return 0x80 + i;
   return -1;
 }
 
@@ -102,7 +102,7 @@ int SequenceLength(unsigned char lead, char32_t& bits) {
 std::u32string FromWindows1252(std::string_view bytes) {
   std::u32string text;
   text.reserve(bytes.size());
-  for (const unsigned char b : bytes) text += b >= 0x80 && b < 0xA0 ? kHighControls[b - 0x80] : b;
+  for (const unsigned char b : bytes) text += b >= 0x80 && b < 0xA0 ? kBytes80To9F[b - 0x80] : b;
   return text;
 }
 
