@@ -44,8 +44,11 @@ def on_disk(folder, *names, form="NFC"):
     return path
 
 
+def colour(text):
+    return tuple(int(v) for v in text.split(","))
+
+
 def main(folder, cover, page):
-    colour = lambda text: tuple(int(v) for v in text.split(","))
     story = on_disk(folder, "Forêt enchantée", "Forêt.KRN")
     root = os.path.dirname(story)
     write_bmp(on_disk(root, "Écureuil.bmp", form="NFD"), 80, 80, colour(cover))
