@@ -50,6 +50,7 @@ inline constexpr char kNarrationMissing[] = "K037";
 inline constexpr char kNarrationUnreadable[] = "K038";
 inline constexpr char kBackslash[] = "K039";
 inline constexpr char kCaseOnlyMatch[] = "K040";
+inline constexpr char kAccentFoldedMatch[] = "K041";
 
 // The pages.
 inline constexpr char kPageHeaderMalformed[] = "K050";
