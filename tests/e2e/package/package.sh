@@ -175,6 +175,16 @@ grep -q '<summary xml:lang="fr">' "$metainfo" || fail "AppStream: no French summ
 grep -q '<p xml:lang="fr">' "$metainfo" || fail "AppStream: no French description"
 [ "$(grep -c '<screenshot[ >]' "$metainfo")" -eq 2 ] || fail "AppStream: expected two screenshots"
 grep -q '<content_rating type="oars-1.1"' "$metainfo" || fail "AppStream: no content rating"
+# Screenshots are addresses on the maker's site, which the check without network cannot fetch:
+# each one published there is the committed picture of the same name, of the size stated.
+sed -n 's|.*<image type="source" width="\([0-9]*\)" height="\([0-9]*\)">.*/\([^/]*\)</image>.*|\1x\2 \3|p' \
+  "$metainfo" >"$WORK/screenshots"
+[ "$(wc -l <"$WORK/screenshots")" -eq 2 ] || fail "AppStream: screenshots without a size"
+while read -r size name; do
+  shot=$SOURCE/packaging/screenshots/$name
+  [ -f "$shot" ] || fail "AppStream screenshot $name is not in packaging/screenshots"
+  [ "$(identify -format '%wx%h' "$shot")" = "$size" ] || fail "screenshot $name is not $size"
+done <"$WORK/screenshots"
 
 desktop=$ROOT/usr/share/applications/korinda.desktop
 if command -v desktop-file-validate >/dev/null; then
