@@ -11,8 +11,7 @@ packages=(
   xvfb xdotool imagemagick x11-utils
   clang-14 libclang-rt-14-dev
   fonts-liberation fonts-dejavu-core
-  dpkg-dev desktop-file-utils
-  man-db groff
+  dpkg-dev desktop-file-utils lintian appstream man-db groff
   dbus at-spi2-core python3 python3-pyatspi strace
 )
 

@@ -3,15 +3,20 @@
 #include <QAbstractButton>
 #include <QMessageBox>
 #include <cstdlib>
+#include <iostream>
 
 #include "aboutbox/VostrelWindows.h"
 #include "platform/Desktop.h"
 #include "platform/MediaPlayer.h"
+#include "platform/StoryRoots.h"
 #include "platform/files/FilePaths.h"
 
 TForm1Services::TForm1Services()
     : waveOutDeviceCount(WaveOutDeviceCount),
       programFolder(ExecutableFolder),
+      storyRoots([](const std::string& programFolder) {
+        return PlayerStoryRoots(programFolder, {}, std::cerr, "korinda");
+      }),
       executablePath(ExecutablePath),
       refuseDisplay(ShowDisplayRefusalAndExit),
       openWebAddress(ShellOpen),

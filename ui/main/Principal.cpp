@@ -293,9 +293,10 @@ void TForm1::FormCreate() {
   if (story_.SoundDevicePresent) story_.PageHasSound = true;
   SetColour(Memo1, QPalette::Base, QColor(80, 80, 80));
   story_.ProgramFolder = services_.programFolder();
-  CollectTitles(*this, story_.ProgramFolder, kStoryMask);
+  storyRoots_ = services_.storyRoots(story_.ProgramFolder);
+  CollectTitles(*this, storyRoots_, kStoryMask);
   ComboBox1->setCurrentIndex(0);  // stays unselected on an empty list
-  SelectStory(*this, story_, story_.ProgramFolder, kStoryMask);
+  SelectStory(*this, story_, storyRoots_, kStoryMask);
 }
 
 bool TForm1::DisplayIsGoodEnough() const {
@@ -311,7 +312,7 @@ void TForm1::BitBtn1Click() {
 }
 
 void TForm1::ComboBox1Change() {
-  SelectStory(*this, story_, story_.ProgramFolder, kStoryMask);
+  SelectStory(*this, story_, storyRoots_, kStoryMask);
 }
 
 void TForm1::Button2Click() {
