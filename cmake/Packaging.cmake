@@ -73,6 +73,8 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
     "libqt6core6, libqt6gui6, libqt6widgets6, qt6-qpa-plugins, libsdl2-2.0-0, libsdl2-mixer-2.0-0")
+# Without it Qt runs a Wayland session's program through XWayland.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
 # The C and C++ run-time libraries come from dpkg-shlibdeps; the about-box library is ours.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${KORINDA_PROGRAM_DIR})
