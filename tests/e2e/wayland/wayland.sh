@@ -9,6 +9,7 @@
 # | the main window shows, framed by sway, and the story's cover (stories found)           |
 # | Tab to "Lecture" and Space open the viewer full screen, page 1 at the centre           |
 # | Right turns the page                                                                   |
+# | at 800 x 600 the viewer shrinks, the page and its controls follow; and back            |
 # | Escape leaves the story and the main window is back                                    |
 # | a second copy ends at once with exit code 0                                            |
 # | Tab to "Quitter" and Space end the program with exit code 0                            |
@@ -88,6 +89,25 @@ wait_pixels 20 "page 1 at the centre" $(whole_page "$P1")
 keys -k Right
 # shellcheck disable=SC2046
 wait_pixels 20 "page 2" $(whole_page "$P2")
+
+# A new resolution while the story is shown: the viewer follows the output and lays the page
+# out again, and again when the output is back at its first size.
+as_user swaymsg output HEADLESS-1 resolution 800x600 >/dev/null || fail "swaymsg output failed"
+wait_wl_size() {  # "x y width height fullscreen"
+  local end
+  end=$(deadline 20)
+  until wait_wl_window Form2 "$program" 5 && [ "$(cut -d' ' -f1-5 <<<"$WIN")" = "$1" ]; do
+    before "$end" || fail "the viewer stands at $WIN, not $1"
+    sleep 0.2
+  done
+}
+wait_wl_size "0 0 800 600 1"
+wait_pixels 20 "page 2 at 800 x 600" "0,0=$P2" "799,599=$P2" "400,300=$P2" "779,566=30,90,220" \
+  "19,568=30,90,220" "19,539=80,80,80"
+as_user swaymsg output HEADLESS-1 resolution 1024x768 >/dev/null || fail "swaymsg output failed"
+wait_wl_size "0 0 1024 768 1"
+# shellcheck disable=SC2046
+wait_pixels 20 "page 2 centred again" $(whole_page "$P2") "131,652=30,90,220" "891,650=30,90,220"
 
 keys -k Escape
 wait_no_wl_window Form2 "$program" 15
