@@ -131,6 +131,8 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS
 libqt6core6 (>= 6.4.0), libqt6gui6 (>= 6.4.0), libqt6widgets6 (>= 6.4.0), qt6-qpa-plugins, \
 libsdl2-2.0-0 (>= 2.0.12), libsdl2-mixer-2.0-0 (>= 2.0.4)")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS OFF)
+# Without it Qt runs a Wayland session's program through XWayland.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
 
 set(CPACK_ARCHIVE_FILE_EXTENSION .tar.gz)
 set(KORINDA_ARCHIVE_NAME korinda-${PROJECT_VERSION}-linux-${CMAKE_SYSTEM_PROCESSOR})

@@ -13,6 +13,7 @@ packages=(
   fonts-liberation fonts-dejavu-core
   dpkg-dev desktop-file-utils lintian appstream man-db groff
   dbus at-spi2-core python3 python3-pyatspi strace
+  openbox tint2 libxrandr2 sway wtype grim qt6-wayland util-linux
 )
 
 missing=()

@@ -28,6 +28,8 @@ void ShowDisplayRefusalAndExit(const QString& message) {
                   QMessageBox::Ok);
   // The caption of the one button is fixed, whatever translations are installed.
   box.button(QMessageBox::Ok)->setText(QStringLiteral("OK"));
+  // Shown while the splash screen is still up: above it, not hidden under it.
+  PlaceMessageBox(box);
   box.exec();
   // The windows are never shown: the program ends here, as a normal end.
   std::exit(0);

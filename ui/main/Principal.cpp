@@ -238,9 +238,12 @@ void TForm1::ConnectHandlers() {
 
 void TForm1::showEvent(QShowEvent* event) {
   if (!event->spontaneous()) {
-    // The whole window, its frame included, is centred; move() places the frame's corner.
+    // The whole window, its frame included, is centred on the primary screen, wherever that
+    // lies on the desktop; move() places the frame's corner. Where windows cannot place
+    // themselves (Wayland) the compositor chooses and the move is ignored.
     const QSize frame = frameGeometry().size();
-    move((screen_.Width() - frame.width()) / 2, (screen_.Height() - frame.height()) / 2);
+    move(screen_.Left() + (screen_.Width() - frame.width()) / 2,
+         screen_.Top() + (screen_.Height() - frame.height()) / 2);
   }
   QWidget::showEvent(event);
 }
