@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QImageReader>
 #include <QPainter>
 #include <QPointer>
 #include <QThread>
@@ -25,9 +26,27 @@ TPicShow::TPicShow(QWidget* parent) : QWidget(parent) {
   setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
+const QImage& TPicShow::Picture() const {
+  if (!pictureFile_.isEmpty()) {
+    picture_ = QImage(pictureFile_);
+    pictureFile_.clear();
+  }
+  return picture_;
+}
+
 void TPicShow::SetPicture(const QImage& picture) {
+  pictureFile_.clear();
   picture_ = picture;
   if (autoSize_ && !picture_.isNull()) resize(picture_.size());
+}
+
+void TPicShow::SetPictureFile(const QString& path) {
+  const QSize size = QImageReader(path).size();
+  // A header that tells no size: decoded now, as SetPicture(QImage(path)) would.
+  if (!size.isValid()) return SetPicture(QImage(path));
+  picture_ = QImage();
+  pictureFile_ = path;
+  if (autoSize_) resize(size);
 }
 
 void TPicShow::LoadPicture(const std::string& path) {
@@ -161,7 +180,7 @@ QImage TPicShow::ComposeTarget(const QImage& picture, const QImage& pixels,
 }
 
 void TPicShow::StartTransition() {
-  const QImage picture = picture_;
+  const QImage picture = Picture();
   TransitionImages images{style_, OldImageForTransition(), picture, {}, {}};
   if (images.style == 51) {
     images.picture = picture.convertToFormat(

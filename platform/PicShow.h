@@ -18,8 +18,11 @@ class TPicShow : public QWidget {
 
   // The target picture of the next transition. With AutoSize on, setting it makes the
   // control the picture's size, top-left corner in place.
-  const QImage& Picture() const { return picture_; }
+  const QImage& Picture() const;
   void SetPicture(const QImage& picture);
+  // Makes the picture in the file (a Qt resource such as ":/page.png") Picture, decoded only
+  // when first needed; AutoSize sizes the control from the file's header at once.
+  void SetPictureFile(const QString& path);
   // Loads Picture from a file (see LoadPictureFile); throws on failure, Picture unchanged.
   void LoadPicture(const std::string& path);
 
@@ -83,7 +86,10 @@ class TPicShow : public QWidget {
   // the control was deleted meanwhile.
   bool WaitAfterFrame(const class QElapsedTimer& frameClock);
 
-  QImage picture_, bgPicture_, shown_, lastPainted_;
+  // Picture, decoded from pictureFile_ on first use when that is set.
+  mutable QImage picture_;
+  mutable QString pictureFile_;
+  QImage bgPicture_, shown_, lastPainted_;
   // The frame of the running transition (the innermost one when they nest), painted instead
   // of the resting composition.
   const QImage* transitionFrame_ = nullptr;

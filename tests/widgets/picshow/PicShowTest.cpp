@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QImage>
 #include <QPointer>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -244,6 +245,25 @@ TEST(PicShowLoad, LoadFailureKeepsThePicture) {
   EXPECT_ANY_THROW(pic.LoadBgPicture("/nonexistent/page.bmp"));
   EXPECT_EQ(pic.Picture(), Filled(5, 5, kRed));
   EXPECT_TRUE(pic.BgPicture().isNull());
+}
+
+// A picture given by its file sizes the control at once; it is read when first needed, and
+// a picture set later replaces it unread.
+TEST_F(PicShowTest, PictureFromAFileSizesAtOnceAndShowsByTheNextTransition) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("page.png"));
+  ASSERT_TRUE(Filled(20, 10, kBlue).save(path));
+  pic_.SetAutoSize(true);
+  pic_.SetPictureFile(path);
+  pic_.SetAutoSize(false);
+  EXPECT_EQ(pic_.size(), QSize(20, 10));
+  pic_.StartTransition();
+  EXPECT_EQ(Grab(pic_), Filled(20, 10, kBlue));
+  EXPECT_EQ(pic_.Picture().convertToFormat(QImage::Format_RGB32), Filled(20, 10, kBlue));
+
+  pic_.SetPictureFile(path);
+  pic_.SetPicture(Filled(20, 10, kGreen));
+  EXPECT_EQ(pic_.Picture(), Filled(20, 10, kGreen));
 }
 
 }  // namespace
