@@ -5,7 +5,7 @@
 #include <QImageReader>
 #include <QPainter>
 #include <QPointer>
-#include <QThread>
+#include <QTimer>
 #include <algorithm>
 
 #include "platform/Picture.h"
@@ -160,12 +160,20 @@ void TPicShow::ShowFrame(const QImage& frame, int progress) {
 bool TPicShow::WaitAfterFrame(const QElapsedTimer& frameClock) {
   const QPointer<TPicShow> self(this);
   const qint64 limit = qint64(std::max(delay_, 0)) * 1000000;
-  do {
-    const qint64 remainingMs = (limit - frameClock.nsecsElapsed()) / 1000000 + 1;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, int(std::max<qint64>(remainingMs, 1)));
+  // What is pending now is handled at once; then the thread sleeps until an event comes or the
+  // timer wakes it when the frame's time is up, instead of looking for events every
+  // millisecond.
+  QCoreApplication::processEvents(QEventLoop::AllEvents);
+  if (!self) return false;
+  QTimer wake;
+  wake.setSingleShot(true);
+  wake.setTimerType(Qt::PreciseTimer);
+  QObject::connect(&wake, &QTimer::timeout, [] {});
+  while (frameClock.nsecsElapsed() <= limit) {
+    wake.start(int((limit - frameClock.nsecsElapsed()) / 1000000) + 1);
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     if (!self) return false;
-    if (frameClock.nsecsElapsed() <= limit) QThread::msleep(1);
-  } while (frameClock.nsecsElapsed() <= limit);
+  }
   return true;
 }
 
