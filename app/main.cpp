@@ -5,6 +5,7 @@
 
 #include "app/Splash.h"
 #include "platform/Application.h"
+#include "platform/MediaPlayer.h"
 #include "platform/Screen.h"
 #include "platform/Settings.h"
 #include "platform/SingleInstance.h"
@@ -53,6 +54,8 @@ int main(int argc, char** argv) {
   // Taken before any window exists: a second copy ends here, silently and with no window.
   if (CreateInstanceLock(Settings::kInstanceMutexName) == InstanceLock::AlreadyExists) return 0;
   InitKorindaResources();
+  // The sound library loads and counts the devices while the splash shows.
+  StartCountingSoundDevices();
 
   CurrentStory story;
   QtScreen screen;
