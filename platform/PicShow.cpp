@@ -15,6 +15,7 @@
 // frames (which may change Picture or start another transition) cannot alter it.
 struct TransitionImages {
   int style;
+  QSize size;         // the control's: the frames are its part on the canvas
   QImage oldImage;    // what was on screen, at the control's size
   QImage picture;     // the new picture, at its own size
   QImage target;      // the frame at progress 100: background, then the picture
@@ -36,6 +37,7 @@ const QImage& TPicShow::Picture() const {
 
 void TPicShow::SetPicture(const QImage& picture) {
   pictureFile_.clear();
+  pictureSource_ = {};
   picture_ = picture;
   if (autoSize_ && !picture_.isNull()) resize(picture_.size());
 }
@@ -49,20 +51,66 @@ void TPicShow::SetPictureFile(const QString& path) {
   if (autoSize_) resize(size);
 }
 
+QSize TPicShow::CanvasSize() const {
+  const QWidget* window = parentWidget();
+  if (!window || x() < 0 || y() < 0) return size();
+  const QSize inside(window->width() - x(), window->height() - y());
+  if (inside.isEmpty()) return size();
+  return size().boundedTo(inside);
+}
+
+QImage TPicShow::HeldPart(const QImage& picture) const {
+  const QSize canvas = CanvasSize();
+  if (picture.width() <= canvas.width() && picture.height() <= canvas.height()) return picture;
+  return picture.copy(QRect(QPoint(0, 0), picture.size().boundedTo(canvas)));
+}
+
+void TPicShow::Regrow(QImage& held, const HeldFile& file) const {
+  if (file.path.empty() || held.size() == file.size) return;
+  const QSize canvas = CanvasSize();
+  if (held.width() >= std::min(canvas.width(), file.size.width()) &&
+      held.height() >= std::min(canvas.height(), file.size.height()))
+    return;
+  try {
+    held = HeldPart(LoadPictureFile(file.path));
+  } catch (const PictureError&) {
+    // Gone or changed since: the part held is all there is.
+  }
+}
+
 void TPicShow::LoadPicture(const std::string& path) {
   SetPicture(LoadPictureFile(path));
+  // Sized first: what lies past the window's edges is never shown, and is not kept.
+  if (picture_.size() != CanvasSize()) {
+    pictureSource_ = {path, picture_.size()};
+    picture_ = HeldPart(picture_);
+  }
 }
 
 void TPicShow::SetBgPicture(const QImage& picture) {
+  bgSource_ = {};
   bgPicture_ = picture;
   update();
 }
 
 void TPicShow::LoadBgPicture(const std::string& path) {
-  SetBgPicture(LoadPictureFile(path));
+  QImage picture = LoadPictureFile(path);
+  // Tiled from the corner, only its part on the canvas can show.
+  const QSize natural = picture.size();
+  if (bgMode_ == bmTiled) picture = HeldPart(picture);
+  SetBgPicture(picture);
+  if (picture.size() != natural) bgSource_ = {path, natural};
 }
 
 void TPicShow::SetBgMode(TBgMode mode) {
+  // A background held in part was cut for tiling: other modes need it whole.
+  if (mode != bmTiled && !bgSource_.path.empty()) {
+    try {
+      bgPicture_ = LoadPictureFile(bgSource_.path);
+    } catch (const PictureError&) {
+    }
+    bgSource_ = {};
+  }
   bgMode_ = mode;
   update();
 }
@@ -82,12 +130,14 @@ QColor TPicShow::FillColor() const {
 }
 
 QImage TPicShow::ComposeBackground() const {
-  // A background picture of the control's size covers it in every mode, the same as drawn:
+  Regrow(bgPicture_, bgSource_);
+  // A background picture of the canvas's size covers it in every mode, the same as drawn:
   // an opaque 32-bit one is the background as it is, shared rather than copied.
+  const QSize canvas = CanvasSize();
   if (bgMode_ != bmNone && bgPicture_.format() == QImage::Format_RGB32 &&
-      bgPicture_.size() == size())
+      bgPicture_.size() == canvas && (canvas == size() || bgMode_ == bmTiled))
     return bgPicture_;
-  QImage frame(size(), QImage::Format_RGB32);
+  QImage frame(canvas, QImage::Format_RGB32);
   if (frame.isNull()) return frame;
   frame.fill(FillColor());
   if (bgPicture_.isNull() || bgMode_ == bmNone) return frame;
@@ -95,14 +145,14 @@ QImage TPicShow::ComposeBackground() const {
   const QSize bg = bgPicture_.size();
   switch (bgMode_) {
     case bmTiled:
-      for (int y = 0; y < height(); y += bg.height())
-        for (int x = 0; x < width(); x += bg.width()) painter.drawImage(x, y, bgPicture_);
+      for (int y = 0; y < canvas.height(); y += bg.height())
+        for (int x = 0; x < canvas.width(); x += bg.width()) painter.drawImage(x, y, bgPicture_);
       break;
     case bmCentered:
       painter.drawImage((width() - bg.width()) / 2, (height() - bg.height()) / 2, bgPicture_);
       break;
     case bmStretched:
-      painter.drawImage(frame.rect(), bgPicture_);
+      painter.drawImage(rect(), bgPicture_);
       break;
     case bmNone:
       break;
@@ -112,7 +162,7 @@ QImage TPicShow::ComposeBackground() const {
 
 QImage TPicShow::ComposeResting() const {
   // Likewise an opaque 32-bit shown image of the control's size hides the whole background.
-  if (shown_.format() == QImage::Format_RGB32 && shown_.size() == size()) return shown_;
+  if (shown_.format() == QImage::Format_RGB32 && shown_.size() == CanvasSize()) return shown_;
   QImage frame = ComposeBackground();
   if (!shown_.isNull() && !frame.isNull()) QPainter(&frame).drawImage(0, 0, shown_);
   return frame;
@@ -129,7 +179,7 @@ void TPicShow::paintEvent(QPaintEvent*) {
 }
 
 QImage TPicShow::OldImageForTransition() const {
-  if (lastPainted_.size() == size()) return lastPainted_;
+  if (lastPainted_.size() == CanvasSize()) return lastPainted_;
   // Never painted, or painted at another size since: what the control would show now, with
   // whatever it last painted in its top-left corner.
   QImage old = ComposeResting();
@@ -147,7 +197,7 @@ void TPicShow::PaintFrame(const TransitionImages& images, int progress, QImage& 
   }
   const bool zoom = images.style == 51 && progress < 100;
   ComposeTransitionFrame(images.style, images.oldImage, zoom ? images.picture : images.target,
-                         progress, frame);
+                         progress, frame, images.size);
   ShowFrame(frame, progress);
 }
 
@@ -181,15 +231,16 @@ QImage TPicShow::ComposeTarget(const QImage& picture, const QImage& pixels,
                                const QImage& background) const {
   // An opaque 32-bit picture of the control's size covers the background entirely: it is the
   // frame at progress 100 as it is.
-  if (pixels.format() == QImage::Format_RGB32 && pixels.size() == size()) return pixels;
+  if (pixels.format() == QImage::Format_RGB32 && pixels.size() == CanvasSize()) return pixels;
   QImage target = background.isNull() ? ComposeBackground() : background.copy();
   if (!target.isNull() && !picture.isNull()) QPainter(&target).drawImage(0, 0, picture);
   return target;
 }
 
 void TPicShow::StartTransition() {
+  Regrow(picture_, pictureSource_);
   const QImage picture = Picture();
-  TransitionImages images{style_, OldImageForTransition(), picture, {}, {}};
+  TransitionImages images{style_, size(), OldImageForTransition(), picture, {}, {}};
   if (images.style == 51) {
     images.picture = picture.convertToFormat(
         picture.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);

@@ -266,4 +266,35 @@ TEST_F(PicShowTest, PictureFromAFileSizesAtOnceAndShowsByTheNextTransition) {
   EXPECT_EQ(pic_.Picture(), Filled(20, 10, kGreen));
 }
 
+// Of a page picture reaching past its window's edges only the part on screen is held; the
+// control keeps the picture's size, and a wipe ends showing that part.
+TEST(PicShowHeld, APictureLargerThanItsWindowIsHeldAtTheSizeShown) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("page.bmp"));
+  QImage page = Filled(40, 30, kBlue);
+  page.setPixel(5, 5, kRed);
+  ASSERT_TRUE(page.save(path));
+  QWidget window;
+  window.resize(30, 20);
+  auto* pic = new TPicShow(&window);
+  pic->move(10, 5);
+  pic->SetDelay(0);
+  pic->SetStep(50);
+  pic->SetStyle(6);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  pic->LoadPicture(path.toStdString());
+  EXPECT_EQ(pic->size(), QSize(40, 30));
+  EXPECT_EQ(pic->Picture().size(), QSize(20, 15));
+  pic->StartTransition();
+  const QImage shown = Grab(*pic);
+  EXPECT_EQ(shown.pixel(5, 5), kRed);
+  EXPECT_EQ(shown.pixel(19, 14), kBlue);
+  // Moved so that more of it shows, it reads the file again for the part now on screen.
+  pic->move(0, 0);
+  pic->StartTransition();
+  EXPECT_EQ(pic->Picture().size(), QSize(30, 20));
+  EXPECT_EQ(Grab(*pic).pixel(29, 19), kBlue);
+}
+
 }  // namespace
