@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QIcon>
+#include <QTimer>
 #include <exception>
 #include <memory>
 
@@ -54,8 +55,9 @@ int main(int argc, char** argv) {
   // Taken before any window exists: a second copy ends here, silently and with no window.
   if (CreateInstanceLock(Settings::kInstanceMutexName) == InstanceLock::AlreadyExists) return 0;
   InitKorindaResources();
-  // The sound library loads and counts the devices while the splash shows.
-  StartCountingSoundDevices();
+  // The sound library loads and counts the devices on a thread while the splash shows, once
+  // the splash's animation handles its first events (its first frames are on screen then).
+  QTimer::singleShot(0, [] { StartCountingSoundDevices(); });
 
   CurrentStory story;
   QtScreen screen;

@@ -88,6 +88,26 @@ time_to_window() {  # window name, program [arguments]
 }
 
 
+# CPU time (user + system, ms, every thread and child included) from the start of a program
+# to its window shown, counted by `perf stat` in runs of their own (perf's start would add to
+# the wall-time figures); without a usable perf, the whole ticks of /proc read at that moment.
+PERF_USABLE=0
+perf stat -x, -e task-clock -o /dev/null true >/dev/null 2>&1 && PERF_USABLE=1
+cpu_to_window() {  # window name, program [arguments]
+  local name=$1 runtime out child
+  shift
+  if [ "$PERF_USABLE" = 0 ]; then time_to_window "$name" "$@" | cut -d' ' -f2; return; fi
+  runtime=$(mktemp -d "$WORK/runtime.XXXXXX")
+  chmod 700 "$runtime"
+  out=$(mktemp "$WORK/perf.XXXXXX")
+  run_logged program XDG_RUNTIME_DIR="$runtime" perf stat -x, -e task-clock -o "$out" "$@"
+  poll_window "$name" 60 >/dev/null || { echo "no window $name" >&2; stop "$LAST_PID"; return 1; }
+  child=$(pgrep -P "$LAST_PID" | head -n1)
+  kill "$child" 2>/dev/null
+  wait "$LAST_PID" 2>/dev/null
+  awk -F, '/task-clock/ { printf "%d\n", $1 }' "$out"
+}
+
 # Pairs the lines of two files of runs (field N of the first, field M of the second),
 # subtracting OFFSET from the first.
 pairs() {  # file field file field [offset]
@@ -169,10 +189,14 @@ done
 # falls on all of them alike.
 : >"$WORK/t.samples"; : >"$WORK/t.library"; : >"$WORK/t.minimal"
 : >"$WORK/f.samples"; : >"$WORK/f.minimal"
+: >"$WORK/c.samples"; : >"$WORK/c.library"; : >"$WORK/c.minimal"
 for _ in $(seq "$RUNS"); do
   time_to_window KORINDA "$WORK/samples/korinda" >>"$WORK/t.samples"
   time_to_window KORINDA "$WORK/library/korinda" >>"$WORK/t.library"
   time_to_window minimal "$MINIMAL" minimal >>"$WORK/t.minimal"
+  cpu_to_window KORINDA "$WORK/samples/korinda" >>"$WORK/c.samples"
+  cpu_to_window KORINDA "$WORK/library/korinda" >>"$WORK/c.library"
+  cpu_to_window minimal "$MINIMAL" minimal >>"$WORK/c.minimal"
   first_picture "$WORK/samples/korinda" >>"$WORK/f.samples"
   first_picture "$MINIMAL" minimal >>"$WORK/f.minimal"
 done
@@ -181,9 +205,9 @@ row "start-up less splash, samples" "minimal Qt window shown" ms \
 row "start-up less splash, 2000 stories" "minimal Qt window shown" ms \
   <(pairs "$WORK/t.library" 1 "$WORK/t.minimal" 1 "$SPLASH_MS")
 row "start-up CPU time, samples" "minimal Qt window, CPU" ms \
-  <(pairs "$WORK/t.samples" 2 "$WORK/t.minimal" 2)
+  <(pairs "$WORK/c.samples" 1 "$WORK/c.minimal" 1)
 row "start-up CPU time, 2000 stories" "minimal Qt window, CPU" ms \
-  <(pairs "$WORK/t.library" 2 "$WORK/t.minimal" 2)
+  <(pairs "$WORK/c.library" 1 "$WORK/c.minimal" 1)
 row "first picture on screen (splash)" "minimal window first paint" ms \
   <(pairs "$WORK/f.samples" 1 "$WORK/f.minimal" 1)
 
