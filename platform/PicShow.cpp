@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <algorithm>
+#include <utility>
 
 #include "platform/Picture.h"
 #include "platform/Transitions.h"
@@ -188,6 +189,18 @@ QImage TPicShow::OldImageForTransition() const {
 }
 
 void TPicShow::PaintFrame(const TransitionImages& images, int progress, QImage& frame) {
+  // The frame at progress 100 is the target itself (the new picture at natural size over the
+  // background, at the frame's size): shown as it is, it stays shared at rest.
+  if (progress >= 100 && images.target.size() == images.oldImage.size() &&
+      images.target.format() == QImage::Format_RGB32) {
+    frame = QImage();
+    return ShowFrame(images.target, progress);
+  }
+  // The frame on screen is kept in lastPainted_ only so that a transition started between
+  // frames begins from it; none starts while the next one is composed, so it is composed
+  // into the same buffer rather than a copy.
+  if (!lastPainted_.isNull() && lastPainted_.constBits() == std::as_const(frame).constBits())
+    lastPainted_ = QImage();
   if (!images.background.isNull()) {
     frame = images.background;
   } else if (frame.isNull()) {
@@ -248,18 +261,15 @@ void TPicShow::StartTransition() {
       images.background = ComposeBackground();
   }
   images.target = ComposeTarget(picture, images.picture, images.background);
-  // The frame at progress 0 is the old image unchanged. The later ones go to two buffers in
-  // turn, made when first needed: the one painted last is shared with lastPainted_, so the
-  // next frame is composed into the other without copying.
+  // The frame at progress 0 is the old image unchanged. The later ones are composed in one
+  // buffer, made when first needed.
   ShowFrame(images.oldImage, 0);
-  QImage buffers[2];
+  QImage buffer;
   const int step = std::max(step_, 1);
-  int current = 0;
   for (int progress = std::min(step, 100);; progress = std::min(progress + step, 100)) {
     QElapsedTimer frameClock;
     frameClock.start();
-    PaintFrame(images, progress, buffers[current]);
-    current = 1 - current;
+    PaintFrame(images, progress, buffer);
     if (progress == 100) break;
     if (!WaitAfterFrame(frameClock)) return;
   }
