@@ -17,6 +17,7 @@
 #include "platform/Picture.h"
 #include "platform/Screen.h"
 #include "platform/Settings.h"
+#include "platform/files/Windows1252.h"
 #include "resources/Resources.h"
 
 namespace {
@@ -327,7 +328,8 @@ void TForm1::ComboBox1Change() {
 }
 
 void TForm1::Button2Click() {
-  const std::string exePath = services_.executablePath();
+  // The library shows Windows-1252 texts; the path on disk is UTF-8.
+  const std::string exePath = Windows1252FromUtf8(services_.executablePath());
   services_.aboutBox(kProductName, Settings::kVersion, Settings::kYears, Settings::kHelpFile,
                      exePath.c_str());
 }

@@ -126,6 +126,25 @@ TEST_F(Catalogue, FailedSummaryKeepsPreviousStory) {
   EXPECT_EQ(host.messageRounds, 2);  // c.KRN never looked at
 }
 
+// A story folder made on Windows and copied to Linux: names of story files and folders in
+// UTF-8 or in Windows-1252 bytes, and a cover named in Windows-1252 whose file is named in
+// UTF-8 (decomposed, as a Mac writes it). The cover is found, so the pass goes on past it.
+TEST_F(Catalogue, StoryFilesAndCoversNamedWithAccents) {
+  dir.Write("ch\xEAne.KRN", Story({"Ch\xEAne"}, "c"));  // not valid UTF-8
+  dir.Write(
+      "\xC3\xA9t\xC3\xA9/For\xC3\xAAt.KRN",
+      Story({"For\xEAt"}, "f", "[PICTURE]\r\nCouverture \xC9T\xC9.bmp\r\n[PAGECOUNT]\r\n5\r\n"));
+  dir.Write("\xC3\xA9t\xC3\xA9/couverture e\xCC\x81te\xCC\x81.bmp", "BM");
+  dir.Write("\xC3\xA9t\xC3\xA9/z.KRN", Story({"For\xEAt"}, "z"));
+  CollectTitles(host, root(), "*.KRN");
+  EXPECT_EQ(host.titles, (Lines{"Ch\xEAne", "For\xEAt", "For\xEAt"}));
+  host.current = "For\xEAt";
+  SelectStory(host, story, root(), "*.KRN");
+  EXPECT_EQ(host.cover, root() + "\xC3\xA9t\xC3\xA9/Couverture \xC9T\xC9.bmp");
+  EXPECT_EQ(story.PageCount, 5);
+  EXPECT_EQ(story.StoryFile, root() + "\xC3\xA9t\xC3\xA9/z.KRN");  // the last match, after it
+}
+
 // A story file that cannot be read stops both passes there.
 TEST_F(Catalogue, UnreadableFileBeforeTheMatchStopsThePass) {
   dir.Write("a.KRN", Story({"Un"}, "a"));
