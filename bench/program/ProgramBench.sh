@@ -190,15 +190,21 @@ done
 : >"$WORK/t.samples"; : >"$WORK/t.library"; : >"$WORK/t.minimal"
 : >"$WORK/f.samples"; : >"$WORK/f.minimal"
 : >"$WORK/c.samples"; : >"$WORK/c.library"; : >"$WORK/c.minimal"
+# A run whose program shows no window is left out whole, so that the runs stay paired.
 for _ in $(seq "$RUNS"); do
-  time_to_window KORINDA "$WORK/samples/korinda" >>"$WORK/t.samples"
-  time_to_window KORINDA "$WORK/library/korinda" >>"$WORK/t.library"
-  time_to_window minimal "$MINIMAL" minimal >>"$WORK/t.minimal"
-  cpu_to_window KORINDA "$WORK/samples/korinda" >>"$WORK/c.samples"
-  cpu_to_window KORINDA "$WORK/library/korinda" >>"$WORK/c.library"
-  cpu_to_window minimal "$MINIMAL" minimal >>"$WORK/c.minimal"
-  first_picture "$WORK/samples/korinda" >>"$WORK/f.samples"
-  first_picture "$MINIMAL" minimal >>"$WORK/f.minimal"
+  if ts=$(time_to_window KORINDA "$WORK/samples/korinda") &&
+    tl=$(time_to_window KORINDA "$WORK/library/korinda") &&
+    tm=$(time_to_window minimal "$MINIMAL" minimal); then
+    echo "$ts" >>"$WORK/t.samples"; echo "$tl" >>"$WORK/t.library"; echo "$tm" >>"$WORK/t.minimal"
+  fi
+  if cs=$(cpu_to_window KORINDA "$WORK/samples/korinda") &&
+    cl=$(cpu_to_window KORINDA "$WORK/library/korinda") &&
+    cm=$(cpu_to_window minimal "$MINIMAL" minimal) && [ -n "$cs$cl$cm" ]; then
+    echo "$cs" >>"$WORK/c.samples"; echo "$cl" >>"$WORK/c.library"; echo "$cm" >>"$WORK/c.minimal"
+  fi
+  if fs=$(first_picture "$WORK/samples/korinda") && fm=$(first_picture "$MINIMAL" minimal); then
+    echo "$fs" >>"$WORK/f.samples"; echo "$fm" >>"$WORK/f.minimal"
+  fi
 done
 row "start-up less splash, samples" "minimal Qt window shown" ms \
   <(pairs "$WORK/t.samples" 1 "$WORK/t.minimal" 1 "$SPLASH_MS")
