@@ -93,8 +93,8 @@ int main(int argc, char** argv) {
                  host.titles.size(), story.PageCount);
     return 1;
   }
-  bench::RowOfRuns("catalogue CollectTitles, 2000 files", collect, "read() of every file",
-                   baseline, 1000, "ms");
+  bench::RowOfRuns("catalogue CollectTitles, 2000 files", collect, "read() of every file", baseline,
+                   1000, "ms");
   bench::RowOfRuns("catalogue SelectStory, 2000 files", select, "read() of every file", baseline,
                    1000, "ms");
   return 0;
