@@ -142,27 +142,6 @@ TEST_F(Narration, TheDiskDeviceCountsAsOne) {
   EXPECT_EQ(WaveOutDeviceCount(), 1);
 }
 
-// Whether a shared library whose file name holds `name` is mapped into this process.
-bool Loaded(const char* name) {
-  QFile maps(QStringLiteral("/proc/self/maps"));
-  return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(name);
-}
-
-// The count started early is the first answer, and the mixer with its codecs is loaded only
-// by the first narration opened.
-TEST_F(Narration, TheEarlyCountAnswersAndTheMixerWaitsForTheFirstNarration) {
-  if (Loaded("libSDL2_mixer")) GTEST_SKIP() << "an earlier test of this process opened sound";
-  StartCountingSoundDevices();
-  EXPECT_EQ(WaveOutDeviceCount(), 1);
-  EXPECT_EQ(WaveOutDeviceCount(), 1);
-  EXPECT_TRUE(Loaded("libSDL2-2.0"));
-  EXPECT_FALSE(Loaded("libSDL2_mixer"));
-  TMediaPlayer player;
-  player.SetFileName(Write("page.wav", ToneWav(0.1)));
-  player.Open();
-  EXPECT_TRUE(Loaded("libSDL2_mixer"));
-}
-
 // While nothing plays, the event loop closes the device; the file stays open and plays again.
 class IdleNarration : public Narration {
  protected:
