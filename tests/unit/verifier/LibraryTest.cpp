@@ -116,12 +116,13 @@ TEST(Library, EachTitleIsSelectedOnItsOwn) {
   AddRetitled(w, "good-story.krn", "e.KRN", "Le renard");
   const VerifierRun run = RunVerifier(w.Path(), "-q .");
   EXPECT_EQ(run.output,
-            "./a.KRN: erreur: le titre « Le chat » est aussi celui de ./c.KRN : Korinda ouvre "
-            "toujours celle-là, la dernière trouvée\n"
+            "./a.KRN:2: erreur: le titre « Le chat » est aussi celui de ./c.KRN:2 : choisir ce "
+            "titre ouvre toujours celle-là, la dernière trouvée [K072]\n"
             "./b.KRN:7: erreur: couverture « absente.bmp » introuvable : l'histoire ne pourra "
-            "pas être choisie\n"
-            "./d.KRN: erreur: l'histoire ne peut pas être choisie : en cherchant le titre « Le "
-            "loup », Korinda s'arrête avant elle, sur ./b.KRN dont le résumé ne se charge pas\n");
+            "pas être choisie [K030]\n"
+            "./d.KRN:2: erreur: l'histoire ne peut pas être choisie : en cherchant le titre « Le "
+            "loup », Korinda s'arrête avant elle, sur ./b.KRN dont le résumé ne se charge pas ; "
+            "choisir ce titre laisse affichée l'histoire choisie avant [K071]\n");
 }
 
 }  // namespace
