@@ -1,7 +1,7 @@
 #pragma once
 
 #include <QByteArray>
-#include <QStringList>
+#include <QTextCursor>
 #include <QWidget>
 #include <memory>
 #include <string>
@@ -88,6 +88,8 @@ class TForm1 : public QWidget, public CatalogueHost {
   Screen& screen_;
   TForm1Services services_;
   QDialog* viewer_ = nullptr;
-  // Memo1's lines as shown, so that empty description lines are kept as lines.
-  QStringList descriptionLines_;
+  // Lines in Memo1 since it was last cleared: every line after the first starts a new one.
+  int descriptionLineCount_ = 0;
+  // Where the next description line goes: the end of Memo1's text.
+  QTextCursor descriptionEnd_;
 };
