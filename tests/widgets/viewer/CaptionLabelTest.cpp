@@ -112,4 +112,19 @@ TEST(CaptionLabel, ClickNeedsPressAndReleaseOnTheLabel) {
   EXPECT_EQ(clicks.count(), 1);
 }
 
+// A double click is a click, then a second press reported as a double click, then its
+// release: one click, so a text line starts the narration once.
+TEST(CaptionLabel, DoubleClickIsOneClick) {
+  TCaptionLabel label;
+  label.SetCaption("cliquer deux fois");
+  label.show();
+  QSignalSpy clicks(&label, &TCaptionLabel::clicked);
+  QTest::mouseClick(&label, Qt::LeftButton, {}, QPoint(3, 3));
+  QTest::mouseDClick(&label, Qt::LeftButton, {}, QPoint(3, 3));
+  QTest::mouseRelease(&label, Qt::LeftButton, {}, QPoint(3, 3));
+  EXPECT_EQ(clicks.count(), 1);
+  QTest::mouseClick(&label, Qt::LeftButton, {}, QPoint(3, 3));  // the next click counts
+  EXPECT_EQ(clicks.count(), 2);
+}
+
 }  // namespace
