@@ -8,12 +8,14 @@
 
 #include <QCoreApplication>
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <memory>
 #include <vector>
 
 #include "platform/files/FilePaths.h"
+#include "platform/files/ReadOnlyFile.h"
 
 namespace {
 
@@ -26,6 +28,13 @@ struct MusicDeleter {
 using MusicPtr = std::unique_ptr<Mix_Music, MusicDeleter>;
 
 void SDLCALL MusicStopped();
+
+// The sound output cannot be started: the sound system's words come after, as a detail.
+[[noreturn]] void NoOutput(const char* detail) {
+  std::string message = "Impossible d'ouvrir la sortie son";
+  if (detail && *detail) message += std::string(" (détail : ") + detail + ")";
+  throw MediaError(message);
+}
 
 // The process's one audio output: SDL's audio subsystem and the mixer's device, started on
 // first need and shut down when the program ends. While nothing plays the device is closed,
@@ -48,16 +57,16 @@ class AudioOutput {
     return audioStarted_;
   }
 
-  // Opens the mixer's device; throws MediaError with SDL's message when it cannot.
+  // Opens the mixer's device; throws MediaError, SDL's message as its detail, when it cannot.
   void OpenDevice() {
     if (deviceOpen_) return;
-    if (!InitAudio()) throw MediaError(SDL_GetError());
+    if (!InitAudio()) NoOutput(SDL_GetError());
     if (!mixerStarted_) {
       Mix_Init(MIX_INIT_FLAC | MIX_INIT_MOD | MIX_INIT_MP3 | MIX_INIT_OGG | MIX_INIT_MID);
       mixerStarted_ = true;
     }
     if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 2048) != 0)
-      throw MediaError(Mix_GetError());
+      NoOutput(Mix_GetError());
     deviceOpen_ = true;
   }
 
@@ -156,16 +165,35 @@ bool ClaimsNoChannels(int fd) {
   return false;
 }
 
-// Refuses, without blocking, what the mixer must not open: anything but a regular file (its
-// blocking open would wait for ever on a FIFO or a device) and a sound without channels.
+[[noreturn]] void Unreadable(const std::string& path, const std::string& why) {
+  throw MediaError("Fichier son illisible : " + path + " (" + why + ")");
+}
+
+// A sound the mixer refused: what it says comes after the French words, as a detail.
+[[noreturn]] void NotASound(const std::string& path, const char* detail) {
+  std::string why = "ce n'est pas un son valide";
+  if (detail && *detail) why += std::string(" ; détail : ") + detail;
+  Unreadable(path, why);
+}
+
+// Refuses, without blocking, what the mixer must not open, saying why in French: a file
+// that cannot be opened, anything but a regular file (its blocking open would wait for ever
+// on a FIFO or a device) and a sound without channels.
 void CheckNarrationFile(const std::string& path) {
   const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) return;  // missing or closed: the mixer gives its own message
+  if (fd < 0) {
+    if (errno == ENOENT || errno == ENOTDIR) throw MediaError("Fichier son introuvable : " + path);
+    Unreadable(path, FileErrorReason(errno));
+  }
   struct stat st;
-  const bool regular = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  const int statError = fstat(fd, &st) == 0 ? 0 : errno;
+  const bool regular = statError == 0 && S_ISREG(st.st_mode);
   const bool noChannels = regular && ClaimsNoChannels(fd);
   close(fd);
-  if (!regular || noChannels) throw MediaError("Fichier son illisible : " + path);
+  if (statError != 0) Unreadable(path, FileErrorReason(statError));
+  if (S_ISDIR(st.st_mode)) Unreadable(path, FileErrorReason(EISDIR));
+  if (!regular) Unreadable(path, kNotARegularFile);
+  if (noChannels) NotASound(path, nullptr);
 }
 
 }  // namespace
@@ -181,7 +209,7 @@ struct TMediaPlayer::Impl {
     path.clear();
     AudioOutput::Instance().OpenDevice();
     Mix_Music* loaded = Mix_LoadMUS(file.c_str());
-    if (!loaded) throw MediaError(Mix_GetError());
+    if (!loaded) NotASound(file, Mix_GetError());
     music.reset(loaded);
     path = file;
   }
