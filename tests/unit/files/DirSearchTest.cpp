@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <filesystem>
 #include <ostream>
 #include <string>
@@ -41,7 +42,16 @@ INSTANTIATE_TEST_SUITE_P(
                     MaskCase{"\xc9T\xc9.KRN", "\xe9t\xe9.KRN", false},  // ASCII letters only
                     MaskCase{"ABC", "abc", true}, MaskCase{"", "*", true},
                     MaskCase{"a", "", false}),
-    [](const auto& info) { return "case_" + std::to_string(info.index); });
+    // "Story.Krn" ~ "*.KRN" -> "Story_Krn_as_x_KRN_1": name, mask ('*' as x), row.
+    [](const auto& info) {
+      std::string name = info.param.name + "_as_" + info.param.mask;
+      for (char& c : name)
+        if (c == '*')
+          c = 'x';
+        else if (!isalnum(static_cast<unsigned char>(c)))
+          c = '_';
+      return name + "_" + std::to_string(info.index);
+    });
 
 using Names = std::vector<std::string>;
 

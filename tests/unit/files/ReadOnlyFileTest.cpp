@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 #include <functional>
+#include <ostream>
 #include <string>
 
 #include "platform/files/ReadOnlyFile.h"
@@ -18,6 +19,10 @@ struct OpenCase {
   std::function<std::string(const TempDir&)> make;
   const char* reason;
 };
+
+void PrintTo(const OpenCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class RefusedOpen : public testing::TestWithParam<OpenCase> {};
 
@@ -50,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(
                              "ce n'est pas un fichier ordinaire"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(RefusedOpen, WithoutReadPermissionGivesTheReasonInFrench) {
+TEST(RefusedOpenWithoutPermission, GivesTheReasonInFrench) {
   if (geteuid() == 0) GTEST_SKIP() << "permissions do not hold for root";
   TempDir dir;
   const std::string path = dir.Write("closed.KRN", "x");

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "StoryWorkspace.h"
@@ -12,6 +13,10 @@ struct UsageCase {
   const char* arguments;
   int exitCode;
 };
+
+void PrintTo(const UsageCase& c, std::ostream* os) {
+  *os << c.name << ": " << c.arguments;
+}
 
 class Usage : public testing::TestWithParam<UsageCase> {};
 

@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
+#include <ostream>
 
 #include "ui/viewer/CaptionLabel.h"
 
@@ -42,6 +43,10 @@ struct AcceleratorCase {
   const char* shown;    // the characters that show
   int underlined;       // index in `shown` of the underlined character, -1 for none
 };
+
+void PrintTo(const AcceleratorCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class CaptionAccelerator : public ::testing::TestWithParam<AcceleratorCase> {};
 
