@@ -1,13 +1,17 @@
 #include <QApplication>
 #include <QIcon>
 #include <exception>
+#include <iostream>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/Splash.h"
 #include "platform/Application.h"
 #include "platform/Screen.h"
 #include "platform/Settings.h"
 #include "platform/SingleInstance.h"
+#include "platform/StoryRoots.h"
 #include "resources/Resources.h"
 #include "story/CurrentStory.h"
 #include "ui/main/Principal.h"
@@ -24,11 +28,11 @@ struct ProgramWindows {
 
 // Creating the main window checks the display (and may end the process there) and runs
 // the whole story search; creating the viewer loads its controls only.
-ProgramWindows CreateWindows(CurrentStory& story, Screen& screen) {
+ProgramWindows CreateWindows(CurrentStory& story, Screen& screen, TForm1Services services) {
   Application::SetHelpFile(Settings::kHelpFile);
   Application::SetTitle(QString::fromUtf8(Settings::kApplicationTitle));
   ProgramWindows windows;
-  windows.main = std::make_unique<TForm1>(story, screen);
+  windows.main = std::make_unique<TForm1>(story, screen, std::move(services));
   windows.viewer = std::make_unique<TForm2>(story, windows.main->Player(), screen);
   windows.main->SetViewer(windows.viewer.get());
   return windows;
@@ -36,15 +40,28 @@ ProgramWindows CreateWindows(CurrentStory& story, Screen& screen) {
 
 // The splash stays on screen while the windows are created and is gone, also when their
 // creation fails, before the main window is first shown.
-ProgramWindows CreateWindowsUnderSplash(CurrentStory& story, Screen& screen) {
+ProgramWindows CreateWindowsUnderSplash(CurrentStory& story, Screen& screen,
+                                        TForm1Services services) {
   const std::unique_ptr<TSplashForm> splash(ShowSplash(screen));
-  return CreateWindows(story, screen);
+  return CreateWindows(story, screen, std::move(services));
+}
+
+// `korinda [DOSSIER...]`: every argument that Qt has not taken as one of its own options names
+// a story folder, searched after the program's folder, the user's story folder and those of
+// KORINDA_HISTOIRES. One that does not exist is reported on standard error and passed over.
+TForm1Services ServicesForArguments(int argc, char** argv) {
+  const std::vector<std::string> named(argv + 1, argv + argc);
+  TForm1Services services;
+  services.storyRoots = [named](const std::string& programFolder) {
+    return PlayerStoryRoots(programFolder, named, std::cerr, "korinda");
+  };
+  return services;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  // Qt needs the command line; the program itself reads no argument.
+  // Qt takes its own options out of the command line; the story folders remain.
   QApplication app(argc, argv);
   // The menu entry and the icon that the .deb installs (korinda.desktop, the hicolor theme);
   // a copy run from elsewhere finds no such icon and keeps the default one.
@@ -58,7 +75,7 @@ int main(int argc, char** argv) {
   QtScreen screen;
   ProgramWindows windows;
   try {
-    windows = CreateWindowsUnderSplash(story, screen);
+    windows = CreateWindowsUnderSplash(story, screen, ServicesForArguments(argc, argv));
   } catch (const std::exception& error) {
     // Nothing can run without the windows: report why, then end.
     Application::ShowException(error);

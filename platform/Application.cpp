@@ -5,6 +5,8 @@
 #include <QMessageBox>
 #include <stdexcept>
 
+#include "platform/Desktop.h"
+
 namespace Application {
 
 namespace {
@@ -50,7 +52,9 @@ void ShowException(const std::exception& error) {
     Settings().reporter(message);
     return;
   }
-  QMessageBox::critical(QApplication::activeWindow(), Title(), message);
+  QMessageBox box(QMessageBox::Critical, Title(), message, QMessageBox::Ok);
+  PlaceMessageBox(box);
+  box.exec();
 }
 
 void SetErrorReporter(ErrorReporter reporter) {

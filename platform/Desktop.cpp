@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFile>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPalette>
 #include <QScreen>
@@ -66,4 +67,24 @@ QImage CaptureScreenRect(int left, int top, int width, int height) {
     painter.drawImage(at, part.convertToFormat(QImage::Format_RGB32));
   }
   return result;
+}
+
+namespace {
+
+// The shown top-level window that is kept on top of the others, if any.
+QWidget* WindowKeptOnTop() {
+  for (QWidget* window : QApplication::topLevelWidgets())
+    if (window->isVisible() && (window->windowFlags() & Qt::WindowStaysOnTopHint) &&
+        !qobject_cast<QMessageBox*>(window))
+      return window;
+  return nullptr;
+}
+
+}  // namespace
+
+void PlaceMessageBox(QMessageBox& box) {
+  QWidget* onTop = WindowKeptOnTop();
+  QWidget* owner = onTop ? onTop : QApplication::activeWindow();
+  if (owner && owner != box.parentWidget()) box.setParent(owner, box.windowFlags());
+  if (onTop) box.setWindowFlag(Qt::WindowStaysOnTopHint);
 }

@@ -3,6 +3,7 @@
 #include <QImage>
 #include <string>
 
+class QMessageBox;
 class QWidget;
 
 // Asks the desktop to open `address` with its default handler; the result is ignored.
@@ -22,3 +23,9 @@ void InstallHelpKey(QWidget* window, const std::string& helpFile, int context);
 // A copy of the screen rectangle (virtual-desktop coordinates). Where the platform cannot
 // capture, the picture is filled with the desktop's background colour.
 QImage CaptureScreenRect(int left, int top, int width, int height);
+
+// Makes a message box about to be shown visible to the user: it belongs to the window kept on
+// top of the others if one is shown (the splash screen while the program starts), and is
+// then kept on top as well, so that a window manager that honours "stay on top" cannot hide
+// it under that window; otherwise it belongs to the active window, as before.
+void PlaceMessageBox(QMessageBox& box);

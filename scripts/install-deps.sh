@@ -11,8 +11,9 @@ packages=(
   xvfb xdotool imagemagick x11-utils
   clang-14 libclang-rt-14-dev
   fonts-liberation fonts-dejavu-core
-  dpkg-dev desktop-file-utils
+  dpkg-dev desktop-file-utils lintian appstream man-db groff
   dbus at-spi2-core python3 python3-pyatspi strace
+  openbox tint2 libxrandr2 sway wtype grim qt6-wayland util-linux
 )
 
 missing=()

@@ -1,8 +1,28 @@
 #include "story/Catalogue.h"
 
 #include <string>
+#include <vector>
 
 #include "story/Dirscan.h"
+
+namespace {
+
+// Searches the roots one after the other as one search: a callback's false ends it, and the
+// roots after the one it stopped in are not searched.
+void FindFilesInRoots(const std::vector<std::string>& roots, const std::string& mask,
+                      const FoundFileCallback& callback) {
+  bool stopped = false;
+  const FoundFileCallback watched = [&](const std::string& folder, const TSearchRec& rec) {
+    stopped = !callback(folder, rec);
+    return !stopped;
+  };
+  for (const std::string& root : roots) {
+    FindFiles(root, mask, watched);
+    if (stopped) return;
+  }
+}
+
+}  // namespace
 
 bool ListStoryFile(CatalogueHost& host, const std::string& folder, const TSearchRec& rec) {
   host.ProcessMessages();
@@ -35,15 +55,25 @@ bool MatchStoryFile(CatalogueHost& host, CurrentStory& story, const std::string&
   }
 }
 
-void CollectTitles(CatalogueHost& host, const std::string& folder, const std::string& mask) {
-  FindFiles(folder, mask, [&host](const std::string& found, const TSearchRec& rec) {
+void CollectTitles(CatalogueHost& host, const std::vector<std::string>& roots,
+                   const std::string& mask) {
+  FindFilesInRoots(roots, mask, [&host](const std::string& found, const TSearchRec& rec) {
     return ListStoryFile(host, found, rec);
+  });
+}
+
+void CollectTitles(CatalogueHost& host, const std::string& folder, const std::string& mask) {
+  CollectTitles(host, std::vector<std::string>{folder}, mask);
+}
+
+void SelectStory(CatalogueHost& host, CurrentStory& story, const std::vector<std::string>& roots,
+                 const std::string& mask) {
+  FindFilesInRoots(roots, mask, [&host, &story](const std::string& found, const TSearchRec& rec) {
+    return MatchStoryFile(host, story, found, rec);
   });
 }
 
 void SelectStory(CatalogueHost& host, CurrentStory& story, const std::string& folder,
                  const std::string& mask) {
-  FindFiles(folder, mask, [&host, &story](const std::string& found, const TSearchRec& rec) {
-    return MatchStoryFile(host, story, found, rec);
-  });
+  SelectStory(host, story, std::vector<std::string>{folder}, mask);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/files/DirSearch.h"
 #include "story/CurrentStory.h"
@@ -24,12 +25,17 @@ bool ListStoryFile(CatalogueHost& host, const std::string& folder, const TSearch
 bool MatchStoryFile(CatalogueHost& host, CurrentStory& story, const std::string& folder,
                     const TSearchRec& rec);
 
-// First pass: appends every title of every story file below `folder` to the title list, in
-// search order. Stops silently at the first story file that cannot be read.
+// First pass: appends every title of every story file below the roots to the title list, in
+// search order: the roots are one search, each searched whole before the next. Stops
+// silently at the first story file that cannot be read.
+void CollectTitles(CatalogueHost& host, const std::vector<std::string>& roots,
+                   const std::string& mask);
 void CollectTitles(CatalogueHost& host, const std::string& folder, const std::string& mask);
 
-// Second pass: loads the summary of every story file whose last title equals the current
-// title, then sets story.StoryFile and story.StoryFolder; the last match in search order
-// wins. Stops silently at the first error.
+// Second pass, over the same roots: loads the summary of every story file whose last title
+// equals the current title, then sets story.StoryFile and story.StoryFolder; the last match
+// in search order wins, whichever root it lies in. Stops silently at the first error.
+void SelectStory(CatalogueHost& host, CurrentStory& story, const std::vector<std::string>& roots,
+                 const std::string& mask);
 void SelectStory(CatalogueHost& host, CurrentStory& story, const std::string& folder,
                  const std::string& mask);

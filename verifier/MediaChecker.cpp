@@ -3,12 +3,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+
 #include <QImage>
 #include <QImageReader>
 
 #include "platform/MediaPlayer.h"
 #include "platform/Picture.h"
 #include "platform/files/FilePaths.h"
+#include "platform/files/Windows1252.h"
 #include "verifier/PageText.h"
 
 namespace {
@@ -19,6 +22,28 @@ std::string Quoted(const std::string& value) {
 
 std::string PageWhere(int page) {
   return "page " + std::to_string(page) + " : ";
+}
+
+// Whether two names differ in the case of ASCII letters at most, byte for byte.
+bool SameButLetterCase(const std::string& a, const std::string& b) {
+  const auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + 'a' - 'A' : c; };
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(),
+                    [&](unsigned char x, unsigned char y) { return lower(x) == lower(y); });
+}
+
+// A name on disk as the user sees it: UTF-8 when it is valid UTF-8, Windows-1252 otherwise.
+std::string ShownOnDisk(const std::string& name) {
+  std::u32string text;
+  return FromUtf8(name, text) ? name : PageText::Shown(name);
+}
+
+std::string QuotedOnDisk(const std::string& path) {
+  std::string shown;
+  size_t start = 0;
+  for (size_t slash; (slash = path.find('/', start)) != std::string::npos; start = slash + 1)
+    shown += ShownOnDisk(path.substr(start, slash - start)) + "/";
+  return "« " + shown + ShownOnDisk(path.substr(start)) + " »";
 }
 
 bool ExistsAsWritten(const std::string& path) {
@@ -68,8 +93,9 @@ std::string MediaChecker::WhyNotLoaded(const std::string& path, const std::strin
                     : "l'image est abîmée ou tronquée";
 }
 
-// Korinda finds "Images\Page1.PNG" for "images/page1.png", but other programs and other
-// systems do not: an author who shares the story should write the name as it is on disk.
+// Korinda finds "Images\Page1.PNG" for "images/page1.png", and "forêt.png" written in
+// Windows-1252 for the same name in UTF-8, but other programs and other systems do not: an
+// author who shares the story should write the name as it is on disk.
 void MediaChecker::CheckSpelling(FileReport& report, size_t index, const std::string& what,
                                  const std::string& folder, const std::string& value) {
   if (value.find('\\') != std::string::npos)
@@ -79,11 +105,18 @@ void MediaChecker::CheckSpelling(FileReport& report, size_t index, const std::st
   std::string native = folder + value;
   for (char& c : native)
     if (c == '\\') c = '/';
-  if (!ExistsAsWritten(native))
+  if (ExistsAsWritten(native)) return;
+  const std::string found = ResolveStoryPath(folder + value).substr(folder.size());
+  if (SameButLetterCase(found, native.substr(folder.size())))
     report.Warning(index, what + Quoted(value) +
                               " n'est trouvé qu'en ignorant les majuscules : le fichier "
                               "s'appelle " +
-                              Quoted(ResolveStoryPath(folder + value).substr(folder.size())));
+                              Quoted(found));
+  else
+    report.Warning(index, what + Quoted(value) +
+                              " n'est trouvée qu'en ignorant le codage des accents et les "
+                              "majuscules : le fichier s'appelle " +
+                              QuotedOnDisk(found));
 }
 
 void MediaChecker::CheckCover(FileReport& report, size_t index, const std::string& folder,

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/StoryRoots.h"
+#include "platform/files/FilePaths.h"
 #include "story/Dirscan.h"
 #include "verifier/LibraryChecker.h"
 #include "verifier/Report.h"
@@ -18,8 +20,11 @@ namespace {
 constexpr int kClean = 0, kProblems = 1, kBadUsage = 2;
 
 const char* const kUsage =
-    "Usage : korinda-verifier [-q] FICHIER.KRN|DOSSIER...\n"
+    "Usage : korinda-verifier [-q] [FICHIER.KRN|DOSSIER...]\n"
     "Vérifie des histoires Korinda comme le lecteur les lit.\n"
+    "Sans argument, vérifie tout ce que Korinda listerait : le dossier du programme,\n"
+    "« Histoires Korinda » dans les Documents de l'utilisateur et les dossiers de\n"
+    "KORINDA_HISTOIRES.\n"
     "Un dossier est parcouru comme Korinda le parcourt : ses fichiers .KRN, puis ses\n"
     "sous-dossiers. Chaque problème est écrit sur une ligne :\n"
     "  fichier:ligne: erreur: message        (l'histoire ne s'affichera pas comme prévu)\n"
@@ -31,7 +36,7 @@ const char* const kUsage =
     "  -h, --help   affiche cette aide\n"
     "\n"
     "Code de sortie : 0 sans erreur, 1 s'il y a au moins une erreur, 2 si la commande\n"
-    "est mal écrite (aucun chemin, option inconnue, chemin introuvable).\n";
+    "est mal écrite (option inconnue, chemin introuvable).\n";
 
 struct Options {
   bool quiet = false;
@@ -61,7 +66,6 @@ std::string ParseArguments(int argc, char** argv, Options& options) {
     else
       options.paths.push_back(arg);
   }
-  if (!options.help && options.paths.empty()) return "aucun fichier ni dossier à vérifier";
   return {};
 }
 
@@ -115,6 +119,9 @@ int main(int argc, char** argv) {
   if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   QGuiApplication application(argc, argv);
+  // No path: the folders that the player beside this checker searches, in its order.
+  if (options.paths.empty())
+    options.paths = PlayerStoryRoots(ExecutableFolder(), {}, std::cerr, "korinda-verifier");
 
   Report report;
   const std::vector<FoundStory> stories = Collect(options.paths, report);

@@ -4,9 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "platform/files/Windows1252.h"
 
 namespace {
 
@@ -27,16 +30,27 @@ bool EqualCaseBlind(const std::string& a, const std::string& b) {
   return true;
 }
 
-// The entry of `folder` that equals `name` case-blind, the first in byte order when several
-// do; empty when none does.
-std::string FindCaseBlind(const std::string& folder, const std::string& name) {
+// The entry of `folder` that is `name`, a name written in a story file: equal to it
+// case-blind byte by byte, or the same text once both are decoded (the story's name from
+// Windows-1252, the entry's from UTF-8 when it is valid UTF-8, from Windows-1252 otherwise)
+// and folded (letter case and accents of Windows-1252, precomposed or not). The first in byte
+// order when several are; empty when none is.
+std::string FindEntry(const std::string& folder, const std::string& name) {
   std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(folder.empty() ? "." : folder.c_str()), closedir);
   if (!dir) return {};
+  // An ASCII name is the same text only as an ASCII name equal to it case-blind: the
+  // decoding and folding are needed for names with other characters only.
+  const bool ascii =
+      std::all_of(name.begin(), name.end(), [](unsigned char c) { return c < 0x80; });
+  const std::u32string wanted = ascii ? std::u32string() : FoldedName(FromWindows1252(name));
   std::string best;
   while (const dirent* entry = readdir(dir.get())) {
     const std::string candidate = entry->d_name;
-    if (!EqualCaseBlind(candidate, name)) continue;
-    if (best.empty() || candidate < best) best = candidate;
+    if (!best.empty() && candidate >= best) continue;
+    // The bytes compared case-blind first: a story file written in UTF-8 finds what it did.
+    if (EqualCaseBlind(candidate, name) ||
+        (!ascii && FoldedName(DiskNameText(candidate)) == wanted))
+      best = candidate;
   }
   return best;
 }
@@ -64,7 +78,7 @@ std::string ResolveStoryPath(const std::string& path) {
     if (!component.empty() && component != "." && component != "..") {
       const std::string written = result + component;
       if (!Exists(written)) {
-        const std::string found = FindCaseBlind(result, component);
+        const std::string found = FindEntry(result, component);
         if (!found.empty()) component = found;
       }
     }

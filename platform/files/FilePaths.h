@@ -2,11 +2,13 @@
 
 #include <string>
 
-// Story files are written on Windows: their paths may use '\' and may differ in letter
-// case from the files on disk. Returns the path to use on this system: every '\' becomes
-// '/', and a component that does not exist as written is replaced by the one entry of its
-// folder that equals it case-blind (the first in name order when several do). Components
-// that match nothing are kept as written, so the result names a missing file.
+// Story files are written on Windows: their paths may use '\', may differ in letter case
+// from the files on disk, and name in Windows-1252 files whose names on disk are UTF-8.
+// Returns the path to use on this system: every '\' becomes '/', and a component that does
+// not exist as written is replaced by the entry of its folder that is the same name as text,
+// case-blind over Windows-1252's letters and whatever the entry's encoding (the first in
+// byte order when several are). Components that match nothing are kept as written, so the
+// result names a missing file.
 std::string ResolveStoryPath(const std::string& path);
 
 // Whether a regular file (or a link to one) exists at the resolved path.

@@ -3,6 +3,7 @@
 #include <QString>
 #include <functional>
 #include <string>
+#include <vector>
 
 // What the main window asks of the system, each replaceable (tests record the calls instead).
 // The defaults are the real services.
@@ -15,6 +16,10 @@ struct TForm1Services {
   std::function<int()> waveOutDeviceCount;
   // Folder of the running executable, ending in '/'.
   std::function<std::string()> programFolder;
+  // The roots of the story search, in order, from the program folder: by default that folder,
+  // the user's story folder and the folders of KORINDA_HISTOIRES (start-up adds those of the
+  // command line).
+  std::function<std::vector<std::string>(const std::string& programFolder)> storyRoots;
   // Full path of the running executable.
   std::function<std::string()> executablePath;
   // Tells the user that the display is too poor; the default ends the process (exit code 0)

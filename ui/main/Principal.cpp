@@ -18,6 +18,7 @@
 #include "platform/Picture.h"
 #include "platform/Screen.h"
 #include "platform/Settings.h"
+#include "platform/files/Windows1252.h"
 #include "resources/Resources.h"
 
 namespace {
@@ -238,9 +239,12 @@ void TForm1::ConnectHandlers() {
 
 void TForm1::showEvent(QShowEvent* event) {
   if (!event->spontaneous()) {
-    // The whole window, its frame included, is centred; move() places the frame's corner.
+    // The whole window, its frame included, is centred on the primary screen, wherever that
+    // lies on the desktop; move() places the frame's corner. Where windows cannot place
+    // themselves (Wayland) the compositor chooses and the move is ignored.
     const QSize frame = frameGeometry().size();
-    move((screen_.Width() - frame.width()) / 2, (screen_.Height() - frame.height()) / 2);
+    move(screen_.Left() + (screen_.Width() - frame.width()) / 2,
+         screen_.Top() + (screen_.Height() - frame.height()) / 2);
   }
   QWidget::showEvent(event);
 }
@@ -304,9 +308,10 @@ void TForm1::FormCreate() {
   if (story_.SoundDevicePresent) story_.PageHasSound = true;
   SetColour(Memo1, QPalette::Base, QColor(80, 80, 80));
   story_.ProgramFolder = services_.programFolder();
-  CollectTitles(*this, story_.ProgramFolder, kStoryMask);
+  storyRoots_ = services_.storyRoots(story_.ProgramFolder);
+  CollectTitles(*this, storyRoots_, kStoryMask);
   ComboBox1->setCurrentIndex(0);  // stays unselected on an empty list
-  SelectStory(*this, story_, story_.ProgramFolder, kStoryMask);
+  SelectStory(*this, story_, storyRoots_, kStoryMask);
 }
 
 bool TForm1::DisplayIsGoodEnough() const {
@@ -322,11 +327,12 @@ void TForm1::BitBtn1Click() {
 }
 
 void TForm1::ComboBox1Change() {
-  SelectStory(*this, story_, story_.ProgramFolder, kStoryMask);
+  SelectStory(*this, story_, storyRoots_, kStoryMask);
 }
 
 void TForm1::Button2Click() {
-  const std::string exePath = services_.executablePath();
+  // The library shows Windows-1252 texts; the path on disk is UTF-8.
+  const std::string exePath = Windows1252FromUtf8(services_.executablePath());
   services_.aboutBox(kProductName, Settings::kVersion, Settings::kYears, Settings::kHelpFile,
                      exePath.c_str());
 }

@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/MediaPlayer.h"
 #include "story/Catalogue.h"
@@ -88,6 +89,8 @@ class TForm1 : public QWidget, public CatalogueHost {
   Screen& screen_;
   TForm1Services services_;
   QDialog* viewer_ = nullptr;
+  // The folders that the catalogue passes search, the program folder first; fixed at creation.
+  std::vector<std::string> storyRoots_;
   // Lines in Memo1 since it was last cleared: every line after the first starts a new one.
   int descriptionLineCount_ = 0;
   // Where the next description line goes: the end of Memo1's text.

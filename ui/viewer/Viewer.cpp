@@ -81,6 +81,7 @@ TForm2::TForm2(CurrentStory& story, TMediaPlayer& player, Screen& screen, QWidge
   setFont(font);
   CreateControls();
   ConnectControls();
+  screen_.NotifyChanges(this, [this] { ScreenChanged(); });
 }
 
 // Pic is created first so that the overlay controls lie on top of it.
@@ -139,11 +140,29 @@ void TForm2::PlaceControls() {
   Line3->move(origin + QPoint(44, 573));
 }
 
-// Where no window manager runs (a bare X server), nobody else would make the window fill
-// the screen.
+// The window asks the platform to be full screen: a window manager then keeps its panels
+// and docks off the page, and where a window cannot place itself (Wayland) the compositor
+// gives it a whole screen. Where no window manager runs (a bare X server) nobody else would
+// make it fill the screen, so it also takes the primary screen's rectangle itself.
 void TForm2::setVisible(bool visible) {
-  if (visible) setGeometry(0, 0, screen_.Width(), screen_.Height());
+  if (visible) {
+    FillScreen();
+    setWindowState(windowState() | Qt::WindowFullScreen);
+  }
   QDialog::setVisible(visible);
+}
+
+void TForm2::FillScreen() {
+  setGeometry(screen_.Left(), screen_.Top(), screen_.Width(), screen_.Height());
+}
+
+// A new resolution, a monitor unplugged or another one made primary while the story is shown:
+// the window follows the screen and the page is laid out again, also where the window's size
+// stays the same. A hidden window is laid out when it is next shown.
+void TForm2::ScreenChanged() {
+  if (!isVisible()) return;
+  FillScreen();
+  Dispatch([this] { FormResize(); });
 }
 
 // The activation runs once the window is on screen, from the event loop; input that

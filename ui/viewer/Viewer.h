@@ -93,6 +93,9 @@ class TForm2 : public QDialog {
 
   void CreateControls();
   void ConnectControls();
+  // Gives the window the primary screen's whole rectangle.
+  void FillScreen();
+  void ScreenChanged();
   // Runs an event handler: any error ends it and is shown by the standard error report.
   void Dispatch(const std::function<void()>& handler);
   // Input is handled only after the activation of the showing has run.

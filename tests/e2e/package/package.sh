@@ -1,8 +1,9 @@
 #!/bin/bash
 # The packages: builds the .deb and the .tar.gz from the build folder, checks what each one
-# installs, then starts each installed copy under Xvfb and checks that it finds the sample
-# stories of its own folder and quits cleanly: the .deb unpacked into a scratch root, the
-# .tar.gz unpacked and then moved elsewhere, as onto a USB stick.
+# installs (lintian and appstreamcli on the .deb), then starts each installed copy under Xvfb
+# and checks that it finds the sample stories of its own folder and quits cleanly: the .deb
+# installed by dpkg into a scratch root (twice, removed, installed again), the .tar.gz
+# unpacked and then moved elsewhere, as onto a USB stick.
 # Arguments: the build folder, 1 when korinda-verifier is built (else 0).
 source "$(dirname "${BASH_SOURCE[0]}")/../lib/xsession.sh"
 BUILD=$1
@@ -54,8 +55,10 @@ check_program_folder() {  # folder
 # icon that the package installed in that folder's hicolor theme.
 check_runs() {  # folder [data folder]
   local dir=$1 data=${2:-} pid main x y
-  run_logged "run-$(basename "$dir")" QT_ENABLE_HIGHDPI_SCALING=0 \
-    XDG_DATA_DIRS="${data:+$data:}/usr/share" "$dir/korinda"
+  # A home of its own, so that the user's real story folder plays no part.
+  mkdir -p "$WORK/home"
+  run_logged "run-$(basename "$dir")" QT_ENABLE_HIGHDPI_SCALING=0 HOME="$WORK/home" \
+    XDG_CONFIG_HOME="$WORK/home/.config" XDG_DATA_DIRS="${data:+$data:}/usr/share" "$dir/korinda"
   pid=$LAST_PID
   main=$(wait_window KORINDA 60 "$pid")
   if [ -n "$data" ]; then
@@ -90,19 +93,98 @@ for p in libqt6widgets6 libqt6gui6 qt6-qpa-plugins libsdl2-mixer-2.0-0; do
   grep -Eq "(^|, )$p( |,|$)" <<<"$depends" || fail "the .deb does not depend on $p: $depends"
 done
 
-ROOT=$WORK/root
-dpkg -x "$DEB" "$ROOT" || fail "dpkg -x failed"
-check_program_folder "$ROOT/opt/korinda"
+# --- lintian: no error and no warning, but for the tags the package overrides with a reason.
+lintian --pedantic --info --show-overrides "$DEB" >"$WORK/lintian.log" 2>&1
+grep -E '^[EW]: ' "$WORK/lintian.log" >"$WORK/lintian-problems" &&
+  fail "lintian: $(cat "$WORK/lintian-problems")"
+grep -q '^O: korinda: ' "$WORK/lintian.log" || fail "lintian did not read the package's overrides"
+[ "$(dpkg-deb -f "$DEB" Section)" = education ] || fail "section: $(dpkg-deb -f "$DEB" Section)"
 
-# Nothing outside the program folder but the command, the menu entry and the icons.
-(cd "$ROOT" && find . -type f | sort) >"$WORK/deb-files"
-grep -v -E '^\./opt/korinda/|^\./usr/bin/korinda$|^\./usr/share/applications/korinda\.desktop$|^\./usr/share/icons/hicolor/[0-9]+x[0-9]+/apps/korinda\.png$' \
+# --- Installed by dpkg into a scratch root with its own package database: twice (the second
+# over the first), removed leaving nothing but the database, and installed again.
+ROOT=$WORK/root
+mkdir -p "$ROOT/var/lib/dpkg/info" "$ROOT/var/lib/dpkg/updates"
+: >"$ROOT/var/lib/dpkg/status"
+DPKG=(dpkg --root="$ROOT" --force-depends --force-not-root)
+for round in first second; do
+  "${DPKG[@]}" -i "$DEB" >"$WORK/dpkg-$round.log" 2>&1 || fail "dpkg -i ($round time) failed"
+  "${DPKG[@]}" -s korinda 2>/dev/null | grep -qx 'Status: install ok installed' ||
+    fail "korinda not installed after the $round dpkg -i"
+done
+"${DPKG[@]}" -r korinda >"$WORK/dpkg-remove.log" 2>&1 || fail "dpkg -r failed"
+(cd "$ROOT" && find . -mindepth 1 ! -path './var' ! -path './var/lib' ! -path './var/lib/dpkg' \
+  ! -path './var/lib/dpkg/*') >"$WORK/left"
+[ -s "$WORK/left" ] && fail "left behind after removal: $(head -n 20 "$WORK/left")"
+"${DPKG[@]}" -s korinda 2>/dev/null | grep -q '^Status: install ok installed' &&
+  fail "korinda still recorded as installed after removal"
+ls "$ROOT/var/lib/dpkg/info" | grep '^korinda\.' >"$WORK/left" &&
+  fail "dpkg still holds: $(cat "$WORK/left")"
+"${DPKG[@]}" -i "$DEB" >"$WORK/dpkg-again.log" 2>&1 || fail "dpkg -i after removal failed"
+
+# The program folder, its help file and stories being links into /usr/share/korinda.
+PROGRAM_DIR=$ROOT/usr/lib/korinda
+check_program_folder "$PROGRAM_DIR"
+for link in Korinda.hlp stories; do
+  [ "$(readlink "$PROGRAM_DIR/$link")" = "../../share/korinda/$link" ] ||
+    fail "/usr/lib/korinda/$link: $(ls -l "$PROGRAM_DIR/$link")"
+done
+
+# Nothing else but the commands, menu entry, icons, AppStream file, manual pages and documents.
+(cd "$ROOT" && find . -path ./var -prune -o \( -type f -o -type l \) -print | sort) >"$WORK/deb-files"
+grep -v -E '^\./usr/lib/korinda/|^\./usr/share/korinda/|^\./usr/bin/korinda(-verifier)?$|^\./usr/share/applications/korinda\.desktop$|^\./usr/share/icons/hicolor/[0-9]+x[0-9]+/apps/korinda\.png$|^\./usr/share/metainfo/example\.vostrel\.korinda\.metainfo\.xml$|^\./usr/share/man/fr/man1/korinda(-verifier)?\.1\.gz$|^\./usr/share/doc/korinda/(copyright|changelog\.gz)$|^\./usr/share/lintian/overrides/korinda$' \
   "$WORK/deb-files" >"$WORK/stray" && fail "unexpected files in the .deb: $(cat "$WORK/stray")"
 
 launcher=$ROOT/usr/bin/korinda
 [ -x "$launcher" ] || fail "/usr/bin/korinda missing or not executable"
 sh -n "$launcher" || fail "/usr/bin/korinda is not a valid shell script"
-grep -q '^exec "/opt/korinda/korinda" "\$@"$' "$launcher" || fail "/usr/bin/korinda: $(cat "$launcher")"
+grep -q '^exec "/usr/lib/korinda/korinda" "\$@"$' "$launcher" || fail "/usr/bin/korinda: $(cat "$launcher")"
+# Folders named on the command line are taken from where the command is typed.
+grep -q '^cd ' "$launcher" && fail "/usr/bin/korinda changes the current folder"
+[ "$(readlink "$ROOT/usr/bin/korinda-verifier")" = ../lib/korinda/korinda-verifier ] ||
+  fail "/usr/bin/korinda-verifier: $(ls -l "$ROOT/usr/bin/korinda-verifier")"
+
+# --- Manual pages: French, formatted without a warning, saying where stories go.
+for page in korinda korinda-verifier; do
+  file=$ROOT/usr/share/man/fr/man1/$page.1.gz
+  [ -f "$file" ] || fail "manual page $page missing"
+  LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$file" >"$WORK/man-$page.txt" \
+    2>"$WORK/man-$page.log" || fail "man $page failed"
+  [ -s "$WORK/man-$page.log" ] && fail "man $page: $(cat "$WORK/man-$page.log")"
+  grep -q '^NOM' "$WORK/man-$page.txt" || fail "manual page $page: no NOM section"
+  grep -q 'Histoires Korinda' "$WORK/man-$page.txt" || fail "manual page $page: no user's folder"
+done
+grep -q 'KORINDA_HISTOIRES' "$WORK/man-korinda.txt" || fail "man korinda does not name KORINDA_HISTOIRES"
+# Each overridden lintian tag comes with its reason, on the line above it.
+awk '/^korinda: / && prev !~ /^# ./ { print; bad = 1 } { prev = $0 } END { exit bad }' \
+  "$ROOT/usr/share/lintian/overrides/korinda" >"$WORK/bare" ||
+  fail "lintian overrides without a reason: $(cat "$WORK/bare")"
+for f in copyright changelog.gz; do
+  [ -f "$ROOT/usr/share/doc/korinda/$f" ] || fail "/usr/share/doc/korinda/$f missing"
+done
+
+# --- AppStream: valid with no warning, naming the menu entry, French texts, two screenshots,
+# and a content rating.
+metainfo=$ROOT/usr/share/metainfo/example.vostrel.korinda.metainfo.xml
+appstreamcli validate --no-net --pedantic "$metainfo" >"$WORK/appstream.log" 2>&1 ||
+  fail "appstreamcli: $(cat "$WORK/appstream.log")"
+grep -E '^[EW]: ' "$WORK/appstream.log" >"$WORK/appstream-problems" &&
+  fail "appstreamcli: $(cat "$WORK/appstream-problems")"
+launchable=$(sed -n 's|.*<launchable type="desktop-id">\(.*\)</launchable>.*|\1|p' "$metainfo")
+[ -f "$ROOT/usr/share/applications/$launchable" ] || fail "AppStream names a missing menu entry \"$launchable\""
+grep -q '<summary xml:lang="fr">' "$metainfo" || fail "AppStream: no French summary"
+grep -q '<p xml:lang="fr">' "$metainfo" || fail "AppStream: no French description"
+[ "$(grep -c '<screenshot[ >]' "$metainfo")" -eq 2 ] || fail "AppStream: expected two screenshots"
+grep -q '<content_rating type="oars-1.1"' "$metainfo" || fail "AppStream: no content rating"
+# Screenshots are addresses on the maker's site, which the check without network cannot fetch:
+# each one published there is the committed picture of the same name, of the size stated.
+sed -n 's|.*<image type="source" width="\([0-9]*\)" height="\([0-9]*\)">.*/\([^/]*\)</image>.*|\1x\2 \3|p' \
+  "$metainfo" >"$WORK/screenshots"
+[ "$(wc -l <"$WORK/screenshots")" -eq 2 ] || fail "AppStream: screenshots without a size"
+while read -r size name; do
+  shot=$SOURCE/packaging/screenshots/$name
+  [ -f "$shot" ] || fail "AppStream screenshot $name is not in packaging/screenshots"
+  [ "$(identify -format '%wx%h' "$shot")" = "$size" ] || fail "screenshot $name is not $size"
+done <"$WORK/screenshots"
 
 desktop=$ROOT/usr/share/applications/korinda.desktop
 if command -v desktop-file-validate >/dev/null; then
@@ -128,7 +210,7 @@ for n in 16 32 48 64 128 256; do
 done
 
 start_xvfb 1024x768x24 -dpi 96
-check_runs "$ROOT/opt/korinda" "$ROOT/usr/share"
+check_runs "$PROGRAM_DIR" "$ROOT/usr/share"
 
 # ===== The .tar.gz: one folder, no system paths, a French read-me; runs where it is moved to.
 tar -tzf "$TGZ" >"$WORK/tgz-files" || fail "cannot list the .tar.gz"
@@ -149,5 +231,9 @@ readme=$MOVED/LISEZMOI.txt
 grep -q '\.KRN' "$readme" || fail "LISEZMOI.txt does not say how story files are named"
 grep -q 'dossier du programme' "$readme" || fail "LISEZMOI.txt does not say where stories go"
 grep -q '\./korinda' "$readme" || fail "LISEZMOI.txt does not say how to start the program"
+grep -q 'Histoires Korinda' "$readme" || fail "LISEZMOI.txt does not name the user's story folder"
+for page in korinda korinda-verifier; do
+  cmp -s "$SOURCE/packaging/man/$page.1" "$MOVED/man/$page.1" || fail ".tar.gz: man/$page.1 missing"
+done
 check_runs "$MOVED"
 echo "PASS"

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -126,6 +127,25 @@ TEST_F(Catalogue, FailedSummaryKeepsPreviousStory) {
   EXPECT_EQ(host.messageRounds, 2);  // c.KRN never looked at
 }
 
+// A story folder made on Windows and copied to Linux: names of story files and folders in
+// UTF-8 or in Windows-1252 bytes, and a cover named in Windows-1252 whose file is named in
+// UTF-8 (decomposed, as a Mac writes it). The cover is found, so the pass goes on past it.
+TEST_F(Catalogue, StoryFilesAndCoversNamedWithAccents) {
+  dir.Write("ch\xEAne.KRN", Story({"Ch\xEAne"}, "c"));  // not valid UTF-8
+  dir.Write(
+      "\xC3\xA9t\xC3\xA9/For\xC3\xAAt.KRN",
+      Story({"For\xEAt"}, "f", "[PICTURE]\r\nCouverture \xC9T\xC9.bmp\r\n[PAGECOUNT]\r\n5\r\n"));
+  dir.Write("\xC3\xA9t\xC3\xA9/couverture e\xCC\x81te\xCC\x81.bmp", "BM");
+  dir.Write("\xC3\xA9t\xC3\xA9/z.KRN", Story({"For\xEAt"}, "z"));
+  CollectTitles(host, root(), "*.KRN");
+  EXPECT_EQ(host.titles, (Lines{"Ch\xEAne", "For\xEAt", "For\xEAt"}));
+  host.current = "For\xEAt";
+  SelectStory(host, story, root(), "*.KRN");
+  EXPECT_EQ(host.cover, root() + "\xC3\xA9t\xC3\xA9/Couverture \xC9T\xC9.bmp");
+  EXPECT_EQ(story.PageCount, 5);
+  EXPECT_EQ(story.StoryFile, root() + "\xC3\xA9t\xC3\xA9/z.KRN");  // the last match, after it
+}
+
 // A story file that cannot be read stops both passes there.
 TEST_F(Catalogue, UnreadableFileBeforeTheMatchStopsThePass) {
   dir.Write("a.KRN", Story({"Un"}, "a"));
@@ -170,6 +190,76 @@ TEST_F(Catalogue, NestedSelectionFromPendingMessages) {
   SelectStory(logHost, story, root(), "*.KRN");
   EXPECT_EQ(loads, (Lines{"a", "b", "d", "b", "d"}));
   EXPECT_EQ(story.StoryFile, root() + "d.KRN");
+}
+
+// The program folder, the user's story folder and a named folder are searched as one
+// search, in that order.
+class CatalogueRoots : public Catalogue {
+ protected:
+  std::string program = dir.Folder("programme");
+  std::string user = dir.Folder("Documents/Histoires Korinda");
+  std::string named = dir.Folder("classe");
+  std::vector<std::string> roots() const { return {program, user, named}; }
+};
+
+TEST_F(CatalogueRoots, TitlesOfEachRootFollowThoseOfTheRootsBefore) {
+  dir.Write("programme/stories/a.KRN", Story({"Programme"}, "a"));
+  dir.Write("programme/z.KRN", Story({"Programme Z"}, "z"));
+  dir.Write("Documents/Histoires Korinda/chat/a.KRN", Story({"Chat"}, "u"));
+  dir.Write("classe/b.KRN", Story({"Classe"}, "c"));
+  CollectTitles(host, roots(), "*.KRN");
+  EXPECT_EQ(host.titles, (Lines{"Programme Z", "Programme", "Chat", "Classe"}));
+}
+
+// The last file in search order wins: the user's copy over the program's, a named folder's
+// over the user's.
+TEST_F(CatalogueRoots, SameTitleInALaterRootWins) {
+  dir.Write("programme/stories/a.KRN", Story({"Un"}, "programme"));
+  dir.Write("Documents/Histoires Korinda/a.KRN", Story({"Un"}, "utilisateur"));
+  dir.Write("Documents/Histoires Korinda/b.KRN", Story({"Deux"}, "utilisateur b"));
+  dir.Write("classe/c.KRN", Story({"Deux"}, "classe"));
+  struct Case {
+    std::vector<std::string> roots;
+    std::string title, file, description;
+  };
+  for (const Case& c : {Case{{program, user}, "Un", user + "a.KRN", "utilisateur"},
+                        Case{{program, user}, "Deux", user + "b.KRN", "utilisateur b"},
+                        Case{roots(), "Deux", named + "c.KRN", "classe"},
+                        Case{{user, program}, "Un", program + "stories/a.KRN", "programme"}}) {
+    host.current = c.title;
+    SelectStory(host, story, c.roots, "*.KRN");
+    EXPECT_EQ(story.StoryFile, c.file) << c.title;
+    EXPECT_EQ(story.StoryFolder, c.file.substr(0, c.file.rfind('/') + 1));
+    EXPECT_EQ(host.description, (Lines{c.description, ""}));
+  }
+}
+
+// A root that is not there gives nothing and the search goes on with the next one; nothing
+// is created on the way.
+TEST_F(CatalogueRoots, MissingRootIsPassedOverAndNotCreated) {
+  const std::string missing = root() + "absent/";
+  dir.Write("programme/a.KRN", Story({"Un"}, "a"));
+  dir.Write("classe/b.KRN", Story({"Un"}, "b"));
+  CollectTitles(host, {program, missing, named}, "*.KRN");
+  EXPECT_EQ(host.titles, (Lines{"Un", "Un"}));
+  host.current = "Un";
+  SelectStory(host, story, {program, missing, named}, "*.KRN");
+  EXPECT_EQ(story.StoryFile, named + "b.KRN");
+  EXPECT_FALSE(std::filesystem::exists(missing));
+}
+
+// An error stops the whole search: the roots after the one it happened in are not searched.
+TEST_F(CatalogueRoots, UnreadableFileStopsTheLaterRootsToo) {
+  dir.Write("programme/a.KRN", Story({"Un"}, "a"));
+  ASSERT_EQ(mkfifo((user + "b.KRN").c_str(), 0600), 0);
+  dir.Write("classe/c.KRN", Story({"Un"}, "c"));
+  CollectTitles(host, roots(), "*.KRN");
+  EXPECT_EQ(host.titles, (Lines{"Un"}));
+  host.current = "Un";
+  host.messageRounds = 0;
+  SelectStory(host, story, roots(), "*.KRN");
+  EXPECT_EQ(story.StoryFile, program + "a.KRN");
+  EXPECT_EQ(host.messageRounds, 2);  // a.KRN, then b.KRN; c.KRN never looked at
 }
 
 }  // namespace

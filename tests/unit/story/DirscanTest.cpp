@@ -38,6 +38,18 @@ TEST(FindFiles, FilesBeforeSubFoldersDepthFirstInCaseBlindOrder) {
                    "a/z/w.Krn", "B/x.KRN", "c/.hidden.KRN"}));
 }
 
+// The mask is ASCII: names in UTF-8 or in other bytes are found all the same, in byte order
+// after ASCII, files before folders.
+TEST(FindFiles, NamesInAnyEncodingAreFound) {
+  TempDir dir;
+  for (const char* f : {"For\xC3\xAAt.KRN", "ch\xEAne.KRN", "\xC3\xA9t\xC3\xA9/Lune.KRN",
+                        "\xE9t\xE9/Soleil.KRN", "b.KRN"})
+    dir.Write(f, "");
+  EXPECT_EQ(Found(dir.Path(), "*.KRN", dir.Path()),
+            (Paths{"b.KRN", "ch\xEAne.KRN", "For\xC3\xAAt.KRN", "\xC3\xA9t\xC3\xA9/Lune.KRN",
+                   "\xE9t\xE9/Soleil.KRN"}));
+}
+
 TEST(FindFiles, RootGetsOneSeparatorAndEmptyArgumentsMeanCurrentFolderAndEveryFile) {
   TempDir dir;
   dir.Write("noext", "");

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <ostream>
 #include <string>
 
@@ -27,7 +28,6 @@ TEST_P(Usage, EndsWithItsExitCode) {
 }
 
 const UsageCase kCases[] = {
-    {"NoArgument", "", 2},
     {"UnknownOption", "--strict good-story.krn", 2},
     {"MissingPath", "good-story.krn absente.krn", 2},
     {"Help", "--help", 0},
@@ -55,6 +55,30 @@ TEST(Output, HelpIsFrenchUsage) {
   const std::string help = RunVerifier(w.Path(), "-h").output;
   EXPECT_EQ(help.rfind("Usage : korinda-verifier", 0), 0u) << help;
   EXPECT_NE(help.find("--quiet"), std::string::npos);
+}
+
+// With no argument the checker reads what the player beside it would list: its own folder,
+// the user's "Documents/Histoires Korinda" and the folders of KORINDA_HISTOIRES.
+TEST(NoArgument, ChecksWhatThePlayerWouldList) {
+  StoryWorkspace w;
+  const std::string untitled = "[COMMENT]\r\nSans titre\r\n\r\n[PAGECOUNT]\r\n1\r\n";
+  w.Write("Documents/Histoires Korinda/maison/sans-titre.KRN", untitled);
+  w.Write("classe/autre.KRN", untitled);
+  const std::string home = w.Path().substr(0, w.Path().size() - 1);
+  // The child inherits these; the workspace plays the user's home folder.
+  setenv("HOME", home.c_str(), 1);
+  setenv("XDG_CONFIG_HOME", (w.Path() + "config").c_str(), 1);
+  setenv("KORINDA_HISTOIRES", (w.Path() + "classe").c_str(), 1);
+  const VerifierRun run = RunVerifier(w.Path(), "--quiet");
+  unsetenv("KORINDA_HISTOIRES");
+  const std::string problem = ": erreur: aucune section [TITLE]";
+  const size_t user =
+      run.output.find(w.Path() + "Documents/Histoires Korinda/maison/sans-titre.KRN" + problem);
+  const size_t named = run.output.find(w.Path() + "classe/autre.KRN" + problem);
+  EXPECT_NE(user, std::string::npos) << run.output;
+  EXPECT_NE(named, std::string::npos) << run.output;
+  EXPECT_LT(user, named) << "the user's folder comes before the named ones";
+  EXPECT_EQ(run.exitCode, 1);
 }
 
 }  // namespace

@@ -71,6 +71,32 @@ TEST(ErrorBox, ShowsTheMessageWithTheTitleAsCaption) {
   EXPECT_EQ(text, "Image illisible : page1.bmp");
 }
 
+// While a window kept on top is shown (the splash screen at start-up), the report belongs to
+// it and is kept on top too: a window manager that honours "stay on top" would otherwise
+// hide it under that window and the program would look hung.
+TEST(ErrorBox, IsKeptAboveAWindowKeptOnTop) {
+  struct Case {
+    bool onTopShown;
+  };
+  for (const Case c : {Case{true}, Case{false}}) {
+    QWidget splash(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    splash.resize(200, 100);
+    if (c.onTopShown) splash.show();
+    QWidget* owner = reinterpret_cast<QWidget*>(1);
+    bool keptOnTop = false;
+    QTimer::singleShot(0, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      ASSERT_NE(box, nullptr);
+      owner = box->parentWidget();
+      keptOnTop = box->windowFlags() & Qt::WindowStaysOnTopHint;
+      box->accept();
+    });
+    Application::Guarded([] { throw std::runtime_error("Erreur au démarrage"); });
+    EXPECT_EQ(owner, c.onTopShown ? &splash : nullptr);
+    EXPECT_EQ(keptOnTop, c.onTopShown);
+  }
+}
+
 TEST(Settings, TitleAndHelpFileAreKept) {
   Application::SetTitle("Histoires à écouter");
   Application::SetHelpFile("Korinda.hlp");

@@ -52,7 +52,7 @@ TEST_F(HelpTest, ShippedFileShowsTheUsageTopicBesideTheExecutable) {
   const QString text = window->toPlainText();
   for (const char* expected :
        {"Lecture", "flèche droite", "flèche gauche", "barre d'espace", "ligne du texte", "Échap",
-        "clé", "reprend à la page", ".KRN", "dossier du programme"})
+        "clé", "reprend à la page", ".KRN", "dossier du programme", "Documents/Histoires Korinda"})
     EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected;
   EXPECT_FALSE(text.contains("Format")) << "the file's own notes are not part of the topic";
 }

@@ -95,6 +95,36 @@ TEST_F(MainWindowCatalogue, ChoosingAnotherTitleLoadsThatStory) {
   EXPECT_EQ(story.StoryFolder, folder.PathOf("histoires") + "/");
 }
 
+// The roots that the window is given, the program folder first, are searched by the first
+// pass and by every later one: a story of the user's folder is listed after the program's,
+// and choosing a title that both hold selects the user's copy.
+TEST_F(MainWindowCatalogue, EveryPassSearchesAllTheRootsInOrder) {
+  StoryFolder user;
+  folder.WriteStory("a.KRN",
+                    {"[TITLE]", "Alpha", "[COMMENT]", "Programme", "", "[PAGECOUNT]", "4"});
+  folder.WriteStory("b.KRN", {"[TITLE]", "Beta", "[COMMENT]", "Programme", "", "[PAGECOUNT]", "2"});
+  user.WriteStory("maison/b.KRN",
+                  {"[TITLE]", "Beta", "[COMMENT]", "Maison", "", "[PAGECOUNT]", "9"});
+  TForm1Services services = RecordingServices(log, folder.Path());
+  std::vector<std::string> askedFor;
+  services.storyRoots = [&](const std::string& programFolder) {
+    askedFor.push_back(programFolder);
+    return std::vector<std::string>{programFolder, user.Path()};
+  };
+  TForm1 form(story, screen, services);
+  ASSERT_EQ(form.ComboBox1->count(), 3);
+  EXPECT_EQ(form.ComboBox1->itemText(2), "Beta");
+  EXPECT_EQ(story.StoryFile, folder.PathOf("a.KRN"));
+
+  ChooseTitle(form, 2);
+  EXPECT_EQ(form.Memo1->toPlainText(), "Maison\n");
+  EXPECT_EQ(story.PageCount, 9);
+  EXPECT_EQ(story.StoryFile, user.PathOf("maison/b.KRN"));
+  ChooseTitle(form, 1);
+  EXPECT_EQ(story.StoryFile, user.PathOf("maison/b.KRN"));         // the later file of that title
+  EXPECT_EQ(askedFor, (std::vector<std::string>{folder.Path()}));  // asked once, at creation
+}
+
 // Story text is Windows-1252: shown decoded, compared as the bytes read.
 TEST_F(MainWindowCatalogue, AccentedTitlesAreShownDecodedAndMatchedByTheirBytes) {
   folder.WriteStory("a.KRN", {"[TITLE]",

@@ -73,6 +73,21 @@ TEST_F(MainWindowHandlers, AboutBoxGetsTheFiveTexts) {
                                                          "Korinda.hlp", "/opt/korinda/korinda"}));
 }
 
+// The library shows Windows-1252 texts; the path on disk is UTF-8, here decomposed as a
+// copy from a Mac leaves it.
+TEST_F(MainWindowHandlers, AboutBoxGetsTheProgramPathInWindows1252) {
+  TForm1Services services = RecordingServices(log, folder.Path());
+  services.executablePath = [] {
+    return std::string("/home/L\xC3\xA9o/Te\xCC\x81le\xCC\x81") + "chargements/korinda";
+  };
+  TForm1 accented(story, screen, services);
+  QTest::mouseClick(accented.Button2, Qt::LeftButton);
+  ASSERT_EQ(log.aboutCalls.size(), 1u);
+  EXPECT_EQ(log.aboutCalls[0][4],
+            "/home/L\xE9o/T\xE9l\xE9"
+            "chargements/korinda");
+}
+
 TEST_F(MainWindowHandlers, HelpButtonSetsTheHelpFileAgainAndAsksTopicOne) {
   Application::SetHelpFile("autre.hlp");
   QTest::mouseClick(form->Button4, Qt::LeftButton);

@@ -152,4 +152,14 @@ TEST_F(MainWindowLayout, IsCentredOnTheScreenWhenShown) {
   form.hide();
 }
 
+// With the primary monitor to the right of another one, the window is centred on the primary
+// monitor, not across the two.
+TEST_F(MainWindowLayout, IsCentredOnThePrimaryScreenWhereverItLies) {
+  screen.MoveTo(1280, 0);
+  form.show();
+  const QRect frame = form.frameGeometry();
+  EXPECT_EQ(frame.topLeft(), QPoint(1280 + (1024 - frame.width()) / 2, (768 - frame.height()) / 2));
+  form.hide();
+}
+
 }  // namespace

@@ -66,6 +66,8 @@ TForm1Services RecordingServices(ServiceLog& log, const std::string& programFold
   TForm1Services services;
   services.waveOutDeviceCount = [soundDevices] { return soundDevices; };
   services.programFolder = [programFolder] { return programFolder; };
+  // The program folder alone: the tests never read the user's own story folder.
+  services.storyRoots = [](const std::string& folder) { return std::vector<std::string>{folder}; };
   services.executablePath = [] { return std::string("/opt/korinda/korinda"); };
   services.refuseDisplay = [&log](const QString& message) { log.refusals.push_back(message); };
   services.openWebAddress = [&log](const std::string& address) {

@@ -64,6 +64,58 @@ TEST_F(ViewerLayout, ResizeFollowingAScreenChangeRecentresEverything) {
   ExpectOverlayAt(*form, {240, 212});
 }
 
+// The window asks the platform to be full screen: a window manager then keeps its panels off
+// the page, and where a window cannot place itself (Wayland) it still covers a whole screen.
+TEST_F(ViewerLayout, AsksToBeFullScreenOnEveryShowing) {
+  ShowViewer();
+  EXPECT_TRUE(form->windowState() & Qt::WindowFullScreen);
+  form->hide();
+  ShowViewer();
+  EXPECT_TRUE(form->isFullScreen());
+  EXPECT_EQ(form->geometry(), QRect(0, 0, 1024, 768));
+}
+
+struct ScreenChange {
+  const char* what;
+  int left, top, width, height;
+  QPoint pic;  // expected top-left corner of the page picture, in the window
+};
+
+class ViewerScreenChange : public ViewerTest, public ::testing::WithParamInterface<ScreenChange> {};
+
+// What the screen provider reports is what the platform reports when the resolution changes,
+// a monitor goes away or another one becomes primary: the shown window follows at once.
+TEST_P(ViewerScreenChange, FollowsTheScreenWhileShown) {
+  const ScreenChange& c = GetParam();
+  ShowViewer();
+  screen.MoveTo(c.left, c.top);
+  screen.Set(32, c.width, c.height);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(form->geometry(), QRect(c.left, c.top, c.width, c.height));
+  EXPECT_EQ(form->Pic->geometry(), QRect(c.pic, QSize(800, 600)));
+  ExpectOverlayAt(*form, c.pic);
+  // Every overlay control is on the screen again.
+  for (const QWidget* control : std::initializer_list<const QWidget*>{
+           form->Gauche, form->Droite, form->Quitter, form->Line1, form->Line2, form->Line3})
+    EXPECT_TRUE(form->rect().contains(control->geometry().topLeft())) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, ViewerScreenChange,
+    ::testing::Values(ScreenChange{"Smaller", 0, 0, 800, 600, {0, 0}},
+                      ScreenChange{"Larger", 0, 0, 1280, 1024, {240, 212}},
+                      ScreenChange{"PrimaryRightOfAnother", 1280, 0, 1024, 768, {112, 84}}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+TEST_F(ViewerLayout, AHiddenViewerWaitsForItsNextShowing) {
+  CreateForm();
+  form->PlaceControls();
+  screen.Set(32, 800, 600);
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(form->isVisible());
+  EXPECT_EQ(form->Pic->pos(), QPoint(112, 84));
+}
+
 TEST_F(ViewerLayout, MarginsAroundThePictureAreBlack) {
   ShowViewer();
   const QImage window = form->grab().toImage();
