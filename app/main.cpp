@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QIcon>
+#include <QTimer>
 #include <exception>
 #include <iostream>
 #include <memory>
@@ -8,6 +9,7 @@
 
 #include "app/Splash.h"
 #include "platform/Application.h"
+#include "platform/MediaPlayer.h"
 #include "platform/Screen.h"
 #include "platform/Settings.h"
 #include "platform/SingleInstance.h"
@@ -70,6 +72,9 @@ int main(int argc, char** argv) {
   // Taken before any window exists: a second copy ends here, silently and with no window.
   if (CreateInstanceLock(Settings::kInstanceMutexName) == InstanceLock::AlreadyExists) return 0;
   InitKorindaResources();
+  // The sound library loads and counts the devices on a thread while the splash shows, once
+  // the splash's animation handles its first events (its first frames are on screen then).
+  QTimer::singleShot(0, [] { StartCountingSoundDevices(); });
 
   CurrentStory story;
   QtScreen screen;

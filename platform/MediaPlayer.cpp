@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,7 +12,9 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <future>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "platform/files/FilePaths.h"
@@ -19,10 +22,81 @@
 
 namespace {
 
+// The sound libraries are loaded when first needed rather than with the program: SDL to count
+// the devices (see StartCountingSoundDevices), SDL_mixer and the codecs it brings when a
+// narration is first opened. A library that cannot be loaded leaves its table null.
+template <typename Function>
+bool Bind(void* library, const char* name, Function& function) {
+  function = reinterpret_cast<Function>(dlsym(library, name));
+  return function != nullptr;
+}
+
+struct SdlLibrary {
+  decltype(&SDL_SetHint) SetHint;
+  decltype(&SDL_InitSubSystem) InitSubSystem;
+  decltype(&SDL_QuitSubSystem) QuitSubSystem;
+  decltype(&SDL_GetError) GetError;
+  decltype(&SDL_GetNumAudioDevices) GetNumAudioDevices;
+  decltype(&SDL_OpenAudioDevice) OpenAudioDevice;
+  decltype(&SDL_CloseAudioDevice) CloseAudioDevice;
+};
+
+struct MixerLibrary {
+  decltype(&Mix_Init) Init;
+  decltype(&Mix_Quit) Quit;
+  decltype(&Mix_OpenAudio) OpenAudio;
+  decltype(&Mix_CloseAudio) CloseAudio;
+  decltype(&Mix_LoadMUS) LoadMUS;
+  decltype(&Mix_FreeMusic) FreeMusic;
+  decltype(&Mix_PlayMusic) PlayMusic;
+  decltype(&Mix_HaltMusic) HaltMusic;
+  decltype(&Mix_PlayingMusic) PlayingMusic;
+  decltype(&Mix_HookMusicFinished) HookMusicFinished;
+};
+
+// Thread-safe: the device count may load it on a thread of its own.
+const SdlLibrary* Sdl() {
+  static const SdlLibrary* const sdl = []() -> const SdlLibrary* {
+    static SdlLibrary table;
+    void* library = dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
+    if (!library) return nullptr;
+    const bool bound = Bind(library, "SDL_SetHint", table.SetHint) &&
+                       Bind(library, "SDL_InitSubSystem", table.InitSubSystem) &&
+                       Bind(library, "SDL_QuitSubSystem", table.QuitSubSystem) &&
+                       Bind(library, "SDL_GetError", table.GetError) &&
+                       Bind(library, "SDL_GetNumAudioDevices", table.GetNumAudioDevices) &&
+                       Bind(library, "SDL_OpenAudioDevice", table.OpenAudioDevice) &&
+                       Bind(library, "SDL_CloseAudioDevice", table.CloseAudioDevice);
+    return bound ? &table : nullptr;
+  }();
+  return sdl;
+}
+
+const MixerLibrary* Mixer() {
+  static const MixerLibrary* const mixer = []() -> const MixerLibrary* {
+    static MixerLibrary table;
+    void* library = dlopen("libSDL2_mixer-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
+    if (!library) return nullptr;
+    const bool bound = Bind(library, "Mix_Init", table.Init) &&
+                       Bind(library, "Mix_Quit", table.Quit) &&
+                       Bind(library, "Mix_OpenAudio", table.OpenAudio) &&
+                       Bind(library, "Mix_CloseAudio", table.CloseAudio) &&
+                       Bind(library, "Mix_LoadMUS", table.LoadMUS) &&
+                       Bind(library, "Mix_FreeMusic", table.FreeMusic) &&
+                       Bind(library, "Mix_PlayMusic", table.PlayMusic) &&
+                       Bind(library, "Mix_HaltMusic", table.HaltMusic) &&
+                       Bind(library, "Mix_PlayingMusic", table.PlayingMusic) &&
+                       Bind(library, "Mix_HookMusicFinished", table.HookMusicFinished);
+    return bound ? &table : nullptr;
+  }();
+  return mixer;
+}
+
+// Music exists only once the mixer is loaded.
 struct MusicDeleter {
   void operator()(Mix_Music* music) const {
-    Mix_HaltMusic();
-    Mix_FreeMusic(music);
+    Mixer()->HaltMusic();
+    Mixer()->FreeMusic(music);
   }
 };
 using MusicPtr = std::unique_ptr<Mix_Music, MusicDeleter>;
@@ -50,23 +124,26 @@ class AudioOutput {
   // Starts SDL audio (only audio: SDL must not take over SIGINT and SIGTERM); false when
   // the system has no usable audio driver.
   bool InitAudio() {
-    if (!audioStarted_) {
-      SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-      audioStarted_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    if (!audioStarted_ && Sdl()) {
+      Sdl()->SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+      audioStarted_ = Sdl()->InitSubSystem(SDL_INIT_AUDIO) == 0;
     }
     return audioStarted_;
   }
 
-  // Opens the mixer's device; throws MediaError, SDL's message as its detail, when it cannot.
+  // Opens the mixer's device; throws MediaError, the sound system's message (the loader's
+  // when a library is missing) as its detail, when it cannot.
   void OpenDevice() {
     if (deviceOpen_) return;
-    if (!InitAudio()) NoOutput(SDL_GetError());
+    if (!InitAudio()) NoOutput(Sdl() ? Sdl()->GetError() : dlerror());
+    const MixerLibrary* mixer = Mixer();
+    if (!mixer) NoOutput(dlerror());
     if (!mixerStarted_) {
-      Mix_Init(MIX_INIT_FLAC | MIX_INIT_MOD | MIX_INIT_MP3 | MIX_INIT_OGG | MIX_INIT_MID);
+      mixer->Init(MIX_INIT_FLAC | MIX_INIT_MOD | MIX_INIT_MP3 | MIX_INIT_OGG | MIX_INIT_MID);
       mixerStarted_ = true;
     }
-    if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 2048) != 0)
-      NoOutput(Mix_GetError());
+    if (mixer->OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 2048) != 0)
+      NoOutput(Sdl()->GetError());
     deviceOpen_ = true;
   }
 
@@ -87,26 +164,26 @@ class AudioOutput {
       qAddPostRoutine(&ApplicationEnding);
       watching_ = true;
     }
-    Mix_HookMusicFinished(&MusicStopped);
+    Mixer()->HookMusicFinished(&MusicStopped);
   }
 
   // Closes the device unless music plays (it may have started again since it stopped).
   void CloseIfSilent() {
-    if (!deviceOpen_ || Mix_PlayingMusic()) return;
+    if (!deviceOpen_ || Mixer()->PlayingMusic()) return;
     for (MusicPtr* music : players_) music->reset();
-    Mix_HookMusicFinished(nullptr);
-    Mix_CloseAudio();
+    Mixer()->HookMusicFinished(nullptr);
+    Mixer()->CloseAudio();
     deviceOpen_ = false;
   }
 
   ~AudioOutput() {
     if (deviceOpen_) {
-      Mix_HookMusicFinished(nullptr);
-      Mix_HaltMusic();
-      Mix_CloseAudio();
+      Mixer()->HookMusicFinished(nullptr);
+      Mixer()->HaltMusic();
+      Mixer()->CloseAudio();
     }
-    if (mixerStarted_) Mix_Quit();
-    if (audioStarted_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (mixerStarted_) Mixer()->Quit();
+    if (audioStarted_) Sdl()->QuitSubSystem(SDL_INIT_AUDIO);
   }
 
  private:
@@ -115,7 +192,7 @@ class AudioOutput {
   static void ApplicationEnding() {
     AudioOutput& output = Instance();
     // Takes the device's lock: once it returns, the hook neither runs nor will run.
-    if (output.deviceOpen_) Mix_HookMusicFinished(nullptr);
+    if (output.deviceOpen_) Mixer()->HookMusicFinished(nullptr);
     output.watching_ = false;
   }
 
@@ -208,8 +285,8 @@ struct TMediaPlayer::Impl {
     music.reset();
     path.clear();
     AudioOutput::Instance().OpenDevice();
-    Mix_Music* loaded = Mix_LoadMUS(file.c_str());
-    if (!loaded) NotASound(file, Mix_GetError());
+    Mix_Music* loaded = Mixer()->LoadMUS(file.c_str());
+    if (!loaded) NotASound(file, Sdl()->GetError());
     music.reset(loaded);
     path = file;
   }
@@ -237,11 +314,11 @@ void TMediaPlayer::Play() {
   if (impl_->path.empty()) throw MediaError("Aucun périphérique MCI ouvert");
   if (!impl_->music) impl_->Load(std::string(impl_->path));
   AudioOutput::Instance().WatchForSilence();
-  Mix_PlayMusic(impl_->music.get(), 0);
+  Mixer()->PlayMusic(impl_->music.get(), 0);
 }
 
 void TMediaPlayer::Stop() {
-  if (impl_->music) Mix_HaltMusic();
+  if (impl_->music) Mixer()->HaltMusic();
 }
 
 bool TMediaPlayer::IsOpen() const {
@@ -252,10 +329,12 @@ bool AudioDeviceOpen() {
   return AudioOutput::Instance().DeviceOpen();
 }
 
-int WaveOutDeviceCount() {
+namespace {
+
+int CountSoundDevices() {
   AudioOutput& output = AudioOutput::Instance();
   if (!output.InitAudio()) return 0;
-  const int count = SDL_GetNumAudioDevices(0);
+  const int count = Sdl()->GetNumAudioDevices(0);
   if (count >= 0) return count;
   // The driver cannot list its devices: there is one if the default device opens.
   if (output.DeviceOpen()) return 1;
@@ -264,8 +343,25 @@ int WaveOutDeviceCount() {
   wanted.format = AUDIO_S16SYS;
   wanted.channels = 2;
   wanted.samples = 1024;
-  const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
+  const SDL_AudioDeviceID device = Sdl()->OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
   if (device == 0) return 0;
-  SDL_CloseAudioDevice(device);
+  Sdl()->CloseAudioDevice(device);
   return 1;
+}
+
+std::future<int>& EarlyCount() {
+  static std::future<int> count;
+  return count;
+}
+
+}  // namespace
+
+void StartCountingSoundDevices() {
+  if (!EarlyCount().valid()) EarlyCount() = std::async(std::launch::async, CountSoundDevices);
+}
+
+int WaveOutDeviceCount() {
+  // The count started early is the answer of the first call; later calls count again.
+  if (EarlyCount().valid()) return EarlyCount().get();
+  return CountSoundDevices();
 }

@@ -48,3 +48,8 @@ bool AudioDeviceOpen();
 // Number of sound output devices the system reports (1 when it cannot list them but its
 // default device opens); 0 when there is none or sound cannot be started.
 int WaveOutDeviceCount();
+
+// Starts the count on a thread of its own, loading and starting the sound library there while
+// the caller goes on; the next WaveOutDeviceCount waits for it and answers with it. Call it
+// once, before any other use of sound.
+void StartCountingSoundDevices();

@@ -2,10 +2,12 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QImageReader>
 #include <QPainter>
 #include <QPointer>
-#include <QThread>
+#include <QTimer>
 #include <algorithm>
+#include <utility>
 
 #include "platform/Picture.h"
 #include "platform/Transitions.h"
@@ -14,6 +16,7 @@
 // frames (which may change Picture or start another transition) cannot alter it.
 struct TransitionImages {
   int style;
+  QSize size;         // the control's: the frames are its part on the canvas
   QImage oldImage;    // what was on screen, at the control's size
   QImage picture;     // the new picture, at its own size
   QImage target;      // the frame at progress 100: background, then the picture
@@ -25,25 +28,90 @@ TPicShow::TPicShow(QWidget* parent) : QWidget(parent) {
   setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
+const QImage& TPicShow::Picture() const {
+  if (!pictureFile_.isEmpty()) {
+    picture_ = QImage(pictureFile_);
+    pictureFile_.clear();
+  }
+  return picture_;
+}
+
 void TPicShow::SetPicture(const QImage& picture) {
+  pictureFile_.clear();
+  pictureSource_ = {};
   picture_ = picture;
   if (autoSize_ && !picture_.isNull()) resize(picture_.size());
 }
 
+void TPicShow::SetPictureFile(const QString& path) {
+  const QSize size = QImageReader(path).size();
+  // A header that tells no size: decoded now, as SetPicture(QImage(path)) would.
+  if (!size.isValid()) return SetPicture(QImage(path));
+  picture_ = QImage();
+  pictureFile_ = path;
+  if (autoSize_) resize(size);
+}
+
+QSize TPicShow::CanvasSize() const {
+  const QWidget* window = parentWidget();
+  if (!window || x() < 0 || y() < 0) return size();
+  const QSize inside(window->width() - x(), window->height() - y());
+  if (inside.isEmpty()) return size();
+  return size().boundedTo(inside);
+}
+
+QImage TPicShow::HeldPart(const QImage& picture) const {
+  const QSize canvas = CanvasSize();
+  if (picture.width() <= canvas.width() && picture.height() <= canvas.height()) return picture;
+  return picture.copy(QRect(QPoint(0, 0), picture.size().boundedTo(canvas)));
+}
+
+void TPicShow::Regrow(QImage& held, const HeldFile& file) const {
+  if (file.path.empty() || held.size() == file.size) return;
+  const QSize canvas = CanvasSize();
+  if (held.width() >= std::min(canvas.width(), file.size.width()) &&
+      held.height() >= std::min(canvas.height(), file.size.height()))
+    return;
+  try {
+    held = HeldPart(LoadPictureFile(file.path));
+  } catch (const PictureError&) {
+    // Gone or changed since: the part held is all there is.
+  }
+}
+
 void TPicShow::LoadPicture(const std::string& path) {
   SetPicture(LoadPictureFile(path));
+  // Sized first: what lies past the window's edges is never shown, and is not kept.
+  if (picture_.size() != CanvasSize()) {
+    pictureSource_ = {path, picture_.size()};
+    picture_ = HeldPart(picture_);
+  }
 }
 
 void TPicShow::SetBgPicture(const QImage& picture) {
+  bgSource_ = {};
   bgPicture_ = picture;
   update();
 }
 
 void TPicShow::LoadBgPicture(const std::string& path) {
-  SetBgPicture(LoadPictureFile(path));
+  QImage picture = LoadPictureFile(path);
+  // Tiled from the corner, only its part on the canvas can show.
+  const QSize natural = picture.size();
+  if (bgMode_ == bmTiled) picture = HeldPart(picture);
+  SetBgPicture(picture);
+  if (picture.size() != natural) bgSource_ = {path, natural};
 }
 
 void TPicShow::SetBgMode(TBgMode mode) {
+  // A background held in part was cut for tiling: other modes need it whole.
+  if (mode != bmTiled && !bgSource_.path.empty()) {
+    try {
+      bgPicture_ = LoadPictureFile(bgSource_.path);
+    } catch (const PictureError&) {
+    }
+    bgSource_ = {};
+  }
   bgMode_ = mode;
   update();
 }
@@ -63,12 +131,14 @@ QColor TPicShow::FillColor() const {
 }
 
 QImage TPicShow::ComposeBackground() const {
-  // A background picture of the control's size covers it in every mode, the same as drawn:
+  Regrow(bgPicture_, bgSource_);
+  // A background picture of the canvas's size covers it in every mode, the same as drawn:
   // an opaque 32-bit one is the background as it is, shared rather than copied.
+  const QSize canvas = CanvasSize();
   if (bgMode_ != bmNone && bgPicture_.format() == QImage::Format_RGB32 &&
-      bgPicture_.size() == size())
+      bgPicture_.size() == canvas && (canvas == size() || bgMode_ == bmTiled))
     return bgPicture_;
-  QImage frame(size(), QImage::Format_RGB32);
+  QImage frame(canvas, QImage::Format_RGB32);
   if (frame.isNull()) return frame;
   frame.fill(FillColor());
   if (bgPicture_.isNull() || bgMode_ == bmNone) return frame;
@@ -76,14 +146,14 @@ QImage TPicShow::ComposeBackground() const {
   const QSize bg = bgPicture_.size();
   switch (bgMode_) {
     case bmTiled:
-      for (int y = 0; y < height(); y += bg.height())
-        for (int x = 0; x < width(); x += bg.width()) painter.drawImage(x, y, bgPicture_);
+      for (int y = 0; y < canvas.height(); y += bg.height())
+        for (int x = 0; x < canvas.width(); x += bg.width()) painter.drawImage(x, y, bgPicture_);
       break;
     case bmCentered:
       painter.drawImage((width() - bg.width()) / 2, (height() - bg.height()) / 2, bgPicture_);
       break;
     case bmStretched:
-      painter.drawImage(frame.rect(), bgPicture_);
+      painter.drawImage(rect(), bgPicture_);
       break;
     case bmNone:
       break;
@@ -93,7 +163,7 @@ QImage TPicShow::ComposeBackground() const {
 
 QImage TPicShow::ComposeResting() const {
   // Likewise an opaque 32-bit shown image of the control's size hides the whole background.
-  if (shown_.format() == QImage::Format_RGB32 && shown_.size() == size()) return shown_;
+  if (shown_.format() == QImage::Format_RGB32 && shown_.size() == CanvasSize()) return shown_;
   QImage frame = ComposeBackground();
   if (!shown_.isNull() && !frame.isNull()) QPainter(&frame).drawImage(0, 0, shown_);
   return frame;
@@ -110,7 +180,7 @@ void TPicShow::paintEvent(QPaintEvent*) {
 }
 
 QImage TPicShow::OldImageForTransition() const {
-  if (lastPainted_.size() == size()) return lastPainted_;
+  if (lastPainted_.size() == CanvasSize()) return lastPainted_;
   // Never painted, or painted at another size since: what the control would show now, with
   // whatever it last painted in its top-left corner.
   QImage old = ComposeResting();
@@ -119,6 +189,18 @@ QImage TPicShow::OldImageForTransition() const {
 }
 
 void TPicShow::PaintFrame(const TransitionImages& images, int progress, QImage& frame) {
+  // The frame at progress 100 is the target itself (the new picture at natural size over the
+  // background, at the frame's size): shown as it is, it stays shared at rest.
+  if (progress >= 100 && images.target.size() == images.oldImage.size() &&
+      images.target.format() == QImage::Format_RGB32) {
+    frame = QImage();
+    return ShowFrame(images.target, progress);
+  }
+  // The frame on screen is kept in lastPainted_ only so that a transition started between
+  // frames begins from it; none starts while the next one is composed, so it is composed
+  // into the same buffer rather than a copy.
+  if (!lastPainted_.isNull() && lastPainted_.constBits() == std::as_const(frame).constBits())
+    lastPainted_ = QImage();
   if (!images.background.isNull()) {
     frame = images.background;
   } else if (frame.isNull()) {
@@ -128,7 +210,7 @@ void TPicShow::PaintFrame(const TransitionImages& images, int progress, QImage& 
   }
   const bool zoom = images.style == 51 && progress < 100;
   ComposeTransitionFrame(images.style, images.oldImage, zoom ? images.picture : images.target,
-                         progress, frame);
+                         progress, frame, images.size);
   ShowFrame(frame, progress);
 }
 
@@ -141,12 +223,20 @@ void TPicShow::ShowFrame(const QImage& frame, int progress) {
 bool TPicShow::WaitAfterFrame(const QElapsedTimer& frameClock) {
   const QPointer<TPicShow> self(this);
   const qint64 limit = qint64(std::max(delay_, 0)) * 1000000;
-  do {
-    const qint64 remainingMs = (limit - frameClock.nsecsElapsed()) / 1000000 + 1;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, int(std::max<qint64>(remainingMs, 1)));
+  // What is pending now is handled at once; then the thread sleeps until an event comes or the
+  // timer wakes it when the frame's time is up, instead of looking for events every
+  // millisecond.
+  QCoreApplication::processEvents(QEventLoop::AllEvents);
+  if (!self) return false;
+  QTimer wake;
+  wake.setSingleShot(true);
+  wake.setTimerType(Qt::PreciseTimer);
+  QObject::connect(&wake, &QTimer::timeout, [] {});
+  while (frameClock.nsecsElapsed() <= limit) {
+    wake.start(int((limit - frameClock.nsecsElapsed()) / 1000000) + 1);
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     if (!self) return false;
-    if (frameClock.nsecsElapsed() <= limit) QThread::msleep(1);
-  } while (frameClock.nsecsElapsed() <= limit);
+  }
   return true;
 }
 
@@ -154,15 +244,16 @@ QImage TPicShow::ComposeTarget(const QImage& picture, const QImage& pixels,
                                const QImage& background) const {
   // An opaque 32-bit picture of the control's size covers the background entirely: it is the
   // frame at progress 100 as it is.
-  if (pixels.format() == QImage::Format_RGB32 && pixels.size() == size()) return pixels;
+  if (pixels.format() == QImage::Format_RGB32 && pixels.size() == CanvasSize()) return pixels;
   QImage target = background.isNull() ? ComposeBackground() : background.copy();
   if (!target.isNull() && !picture.isNull()) QPainter(&target).drawImage(0, 0, picture);
   return target;
 }
 
 void TPicShow::StartTransition() {
-  const QImage picture = picture_;
-  TransitionImages images{style_, OldImageForTransition(), picture, {}, {}};
+  Regrow(picture_, pictureSource_);
+  const QImage picture = Picture();
+  TransitionImages images{style_, size(), OldImageForTransition(), picture, {}, {}};
   if (images.style == 51) {
     images.picture = picture.convertToFormat(
         picture.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
@@ -170,18 +261,15 @@ void TPicShow::StartTransition() {
       images.background = ComposeBackground();
   }
   images.target = ComposeTarget(picture, images.picture, images.background);
-  // The frame at progress 0 is the old image unchanged. The later ones go to two buffers in
-  // turn, made when first needed: the one painted last is shared with lastPainted_, so the
-  // next frame is composed into the other without copying.
+  // The frame at progress 0 is the old image unchanged. The later ones are composed in one
+  // buffer, made when first needed.
   ShowFrame(images.oldImage, 0);
-  QImage buffers[2];
+  QImage buffer;
   const int step = std::max(step_, 1);
-  int current = 0;
   for (int progress = std::min(step, 100);; progress = std::min(progress + step, 100)) {
     QElapsedTimer frameClock;
     frameClock.start();
-    PaintFrame(images, progress, buffers[current]);
-    current = 1 - current;
+    PaintFrame(images, progress, buffer);
     if (progress == 100) break;
     if (!WaitAfterFrame(frameClock)) return;
   }

@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QImage>
 #include <QWidget>
+#include <string>
 
 // How the background picture is drawn under the shown image.
 enum TBgMode { bmNone, bmTiled, bmStretched, bmCentered };
@@ -18,14 +19,20 @@ class TPicShow : public QWidget {
 
   // The target picture of the next transition. With AutoSize on, setting it makes the
   // control the picture's size, top-left corner in place.
-  const QImage& Picture() const { return picture_; }
+  const QImage& Picture() const;
   void SetPicture(const QImage& picture);
+  // Makes the picture in the file (a Qt resource such as ":/page.png") Picture, decoded only
+  // when first needed; AutoSize sizes the control from the file's header at once.
+  void SetPictureFile(const QString& path);
   // Loads Picture from a file (see LoadPictureFile); throws on failure, Picture unchanged.
+  // Of a picture reaching past the window's right or bottom edge only the part on the canvas
+  // is held (it is read again should the canvas grow); effect 51 would zoom that part.
   void LoadPicture(const std::string& path);
 
   const QImage& BgPicture() const { return bgPicture_; }
   void SetBgPicture(const QImage& picture);
-  // Loads BgPicture from a file; throws on failure, BgPicture unchanged.
+  // Loads BgPicture from a file; throws on failure, BgPicture unchanged. Tiled, only its part
+  // on the canvas is held, as for LoadPicture.
   void LoadBgPicture(const std::string& path);
 
   // bmTiled repeats BgPicture from the top-left corner, bmCentered draws it at natural size
@@ -65,12 +72,25 @@ class TPicShow : public QWidget {
   void paintEvent(QPaintEvent* event) override;
 
  private:
+  // A picture loaded from a file and held in part: its file and its whole size.
+  struct HeldFile {
+    std::string path;
+    QSize size;
+  };
+
   QColor FillColor() const;
-  // Colour and background picture, at the control's size.
+  // The part of the control that can show: the control less what lies past its window's right
+  // and bottom edges. Frames and the pictures loaded from files are held at this size.
+  QSize CanvasSize() const;
+  // `picture` cut to the canvas, or itself when it does not reach past it.
+  QImage HeldPart(const QImage& picture) const;
+  // Reads the file of a picture held in part again when the canvas has grown past that part.
+  void Regrow(QImage& held, const HeldFile& file) const;
+  // Colour and background picture, at the canvas's size.
   QImage ComposeBackground() const;
   // What a repaint shows outside a transition: the background, then the shown image.
   QImage ComposeResting() const;
-  // The image the next transition starts from, at the control's size.
+  // The image the next transition starts from, at the canvas's size.
   QImage OldImageForTransition() const;
   // The frame at progress 100: the background (`background` when given), then `picture`;
   // `pixels` is the same picture, possibly converted for the effect.
@@ -83,7 +103,12 @@ class TPicShow : public QWidget {
   // the control was deleted meanwhile.
   bool WaitAfterFrame(const class QElapsedTimer& frameClock);
 
-  QImage picture_, bgPicture_, shown_, lastPainted_;
+  // Picture, decoded from pictureFile_ on first use when that is set.
+  mutable QImage picture_;
+  mutable QString pictureFile_;
+  mutable QImage bgPicture_;
+  QImage shown_, lastPainted_;
+  HeldFile pictureSource_, bgSource_;
   // The frame of the running transition (the innermost one when they nest), painted instead
   // of the resting composition.
   const QImage* transitionFrame_ = nullptr;

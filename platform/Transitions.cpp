@@ -96,9 +96,15 @@ void Zoom(const QImage& picture, QImage& frame, int progress) {
 
 void ComposeTransitionFrame(int style, const QImage& oldImage, const QImage& newImage, int progress,
                             QImage& frame) {
+  ComposeTransitionFrame(style, oldImage, newImage, progress, frame, frame.size());
+}
+
+void ComposeTransitionFrame(int style, const QImage& oldImage, const QImage& newImage, int progress,
+                            QImage& frame, QSize fullSize) {
   if (frame.format() != QImage::Format_RGB32) frame = frame.convertToFormat(QImage::Format_RGB32);
   const QImage oldPixels = AsPixels(oldImage), newPixels = AsPixels(newImage);
-  const int w = frame.width();
+  // Columns past the frame's own width are cut by CopyColumns.
+  const int w = std::max(fullSize.width(), frame.width());
   if (progress <= 0) return CopyColumns(oldPixels, frame, 0, w);
   if (progress >= 100) return CopyColumns(newPixels, frame, 0, w);
   const int x = RoundDiv(qint64(w) * progress, 100);

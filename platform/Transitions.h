@@ -24,6 +24,11 @@
 void ComposeTransitionFrame(int style, const QImage& oldImage, const QImage& newImage, int progress,
                             QImage& frame);
 
+// The same, with `frame` the top-left part of a frame of `fullSize`: the wipes place their
+// edge as in the whole frame.
+void ComposeTransitionFrame(int style, const QImage& oldImage, const QImage& newImage, int progress,
+                            QImage& frame, QSize fullSize);
+
 // The same frame as a new Format_RGB32 image of `frameSize`, black where neither picture
 // covers it.
 QImage ComposeTransitionFrame(int style, const QImage& oldImage, const QImage& newImage,

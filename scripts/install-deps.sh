@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev qt6-qpa-plugins libgl-dev
   libsdl2-dev libsdl2-mixer-dev
   googletest libgtest-dev
-  xvfb xdotool imagemagick x11-utils
+  xvfb xdotool imagemagick x11-utils libx11-dev
   clang-14 libclang-rt-14-dev
   fonts-liberation fonts-dejavu-core
   dpkg-dev desktop-file-utils lintian appstream man-db groff

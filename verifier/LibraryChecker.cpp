@@ -54,33 +54,50 @@ size_t LibraryChecker::ListTitles(const std::vector<FoundStory>& stories,
   return i;
 }
 
-LibraryChecker::Selection LibraryChecker::Select(const std::vector<FoundStory>& stories,
-                                                 const std::string& title) {
-  PassHost host;
-  host.current = title;
-  CurrentStory story;
-  Selection selection;
-  for (size_t i = 0; i < stories.size(); ++i) {
-    if (MatchStoryFile(host, story, stories[i].folder, Entry(stories[i]))) continue;
-    selection.stoppedAt = static_cast<int>(i);
-    break;
-  }
-  selection.selected = story.StoryFile;
+LibraryChecker::Selection LibraryChecker::Selections::Of(const std::string& title) const {
+  const auto found = byTitle.find(title);
+  Selection selection = found == byTitle.end() ? Selection{} : found->second;
+  // A pass that nothing stopped before goes on to the unreadable file and stops there.
+  if (selection.stoppedAt < 0) selection.stoppedAt = unreadable;
   return selection;
+}
+
+LibraryChecker::Selections LibraryChecker::SelectAll(const std::vector<FoundStory>& stories) {
+  Selections selections;
+  for (size_t i = 0; i < stories.size(); ++i) {
+    std::string title;
+    try {
+      title = ReadLastStoryTitle(stories[i].Path());
+    } catch (...) {
+      selections.unreadable = static_cast<int>(i);
+      break;
+    }
+    Selection& selection = selections.byTitle[title];
+    if (selection.stoppedAt >= 0) continue;
+    // The player's own callback, asked for the title this file carries: it loads the summary
+    // exactly as choosing that title does.
+    PassHost host;
+    host.current = title;
+    CurrentStory story;
+    if (MatchStoryFile(host, story, stories[i].folder, Entry(stories[i])))
+      selection.selected = story.StoryFile;
+    else
+      selection.stoppedAt = static_cast<int>(i);
+  }
+  return selections;
 }
 
 // Choosing a story's title must end on that story. A story whose own summary fails is
 // reported with its own sections; here only what other files do to it.
 void LibraryChecker::CheckReachable(const std::vector<FoundStory>& stories, size_t listed) {
-  std::map<std::string, Selection> selections;
+  const Selections selections = SelectAll(stories);
   for (size_t i = 0; i < listed; ++i) {
     const std::string path = stories[i].Path();
     std::vector<std::string> own;
     ReadStoryTitles(path, [&own](const std::string& title) { own.push_back(title); });
     if (own.empty()) continue;
     const std::string& title = own.back();
-    if (!selections.count(title)) selections[title] = Select(stories, title);
-    const Selection& selection = selections[title];
+    const Selection selection = selections.Of(title);
     if (selection.selected == path || selection.stoppedAt == static_cast<int>(i)) continue;
     const std::string shown = "« " + PageText::Shown(title) + " »";
     if (selection.stoppedAt >= 0 && selection.stoppedAt < static_cast<int>(i))

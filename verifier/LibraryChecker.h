@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -29,7 +30,18 @@ class LibraryChecker {
 
   // The number of files the title pass gets through before one stops it.
   size_t ListTitles(const std::vector<FoundStory>& stories, std::vector<std::string>& titles);
-  Selection Select(const std::vector<FoundStory>& stories, const std::string& title);
+  // Where the selection pass ends for every title at once, in one walk over the files: the
+  // pass for a title stops at the first file whose last title cannot be read, or at the first
+  // file of that title whose summary fails; the last file of that title loaded before wins.
+  class Selections {
+   public:
+    // Where the pass looking for `title` ends.
+    Selection Of(const std::string& title) const;
+
+    std::map<std::string, Selection> byTitle;  // the passes stopped or ended on a file
+    int unreadable = -1;                       // the first file whose title cannot be read
+  };
+  Selections SelectAll(const std::vector<FoundStory>& stories);
   void CheckReachable(const std::vector<FoundStory>& stories, size_t listed);
 
   Report& report_;

@@ -93,10 +93,9 @@ int main(int argc, char** argv) {
                  host.titles.size(), story.PageCount);
     return 1;
   }
-  const double base = bench::Median(baseline) / 1000;
-  bench::Row("catalogue CollectTitles, 2000 files", bench::Median(collect) / 1000,
-             "read() of every file", base, "ms");
-  bench::Row("catalogue SelectStory, 2000 files", bench::Median(select) / 1000,
-             "read() of every file", base, "ms");
+  bench::RowOfRuns("catalogue CollectTitles, 2000 files", collect, "read() of every file", baseline,
+                   1000, "ms");
+  bench::RowOfRuns("catalogue SelectStory, 2000 files", select, "read() of every file", baseline,
+                   1000, "ms");
   return 0;
 }

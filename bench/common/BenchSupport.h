@@ -51,6 +51,25 @@ inline void Row(const std::string& figure, double value, const std::string& base
   std::fflush(stdout);
 }
 
+// A row from paired runs (value and baseline of the same run, in microseconds, shown divided
+// by `scale`): the medians, the ratio of the medians, and the spread of the runs' own ratios
+// (lowest-highest).
+inline void RowOfRuns(const std::string& figure, const std::vector<double>& values,
+                      const std::string& baselineName, const std::vector<double>& baselines,
+                      double scale, const char* unit) {
+  const double value = Median(values) / scale, baseline = Median(baselines) / scale;
+  double low = 0, high = 0;
+  for (size_t i = 0; i < values.size() && i < baselines.size(); ++i) {
+    const double ratio = baselines[i] > 0 ? values[i] / baselines[i] : 0;
+    if (i == 0 || ratio < low) low = ratio;
+    if (i == 0 || ratio > high) high = ratio;
+  }
+  std::printf("%-34s %10.3f %-2s   %-26s %10.3f %-2s   %6.2f   %.2f-%.2f\n", figure.c_str(), value,
+              unit, baselineName.c_str(), baseline, unit, baseline > 0 ? value / baseline : 0.0,
+              low, high);
+  std::fflush(stdout);
+}
+
 // Sentences of the kind a story page carries, in Windows-1252 (\xe9 is e acute, and so on).
 inline const std::vector<std::string>& Sentences() {
   static const std::vector<std::string> lines = {

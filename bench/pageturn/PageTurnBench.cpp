@@ -84,14 +84,15 @@ class FirstPaint : public QObject {
   double at = 0;
 };
 
+// The runs' times of the turn and of what it cannot do without (record and decode).
 struct Figures {
-  double turn, record, picture;
+  std::vector<double> turns, needed;
 };
 
 Figures Measure(TForm2& form, CurrentStory& story, FirstPaint& paint, const std::string& file) {
   story.StoryFile = file;
   story.PageNumber = kFirstPage;
-  std::vector<double> turns, records, pictures;
+  Figures figures;
   for (int i = 0; i <= kTurns; ++i) {
     const int page = story.PageNumber;
     QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
@@ -105,11 +106,10 @@ Figures Measure(TForm2& form, CurrentStory& story, FirstPaint& paint, const std:
     const std::string picture = copy.StoryFolder + copy.PictureFile;
     const double decode = bench::MedianMicros(1, [&] { LoadPictureFile(picture); });
     if (i == 0) continue;  // warm-up
-    turns.push_back(turn);
-    records.push_back(record);
-    pictures.push_back(decode);
+    figures.turns.push_back(turn);
+    figures.needed.push_back(record + decode);
   }
-  return {bench::Median(turns), bench::Median(records), bench::Median(pictures)};
+  return figures;
 }
 
 }  // namespace
@@ -139,7 +139,7 @@ int main(int argc, char** argv) {
   for (const char* format : {"bmp", "png"}) {
     const Figures f = Measure(form, story, paint, folder + format + ".krn");
     const std::string name = std::string("page turn to first frame, ") + format;
-    bench::Row(name, f.turn / 1000, "ReadPageRecord + decode", (f.record + f.picture) / 1000, "ms");
+    bench::RowOfRuns(name, f.turns, "ReadPageRecord + decode", f.needed, 1000, "ms");
   }
   return 0;
 }

@@ -39,11 +39,27 @@ QFont PixelFont(const char* family, int pixelHeight) {
   return font;
 }
 
-// Story text is kept as the bytes read; it is decoded only to be shown.
+// Story text is kept as the bytes read; it is decoded only to be shown. One decoder serves
+// every text: each is decoded whole, with no state carried from one to the next.
 QString FromStoryText(const std::string& bytes) {
-  QStringDecoder decoder("windows-1252");
-  return decoder(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
+  static QStringDecoder decoder("windows-1252", QStringConverter::Flag::Stateless);
+  return decoder.decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
 }
+
+// Every entry of the title list is 13 pixels high and as wide as its text in the list's font
+// (plus a margin). The width is measured when the list asks for it, once it opens, rather
+// than for every title as the story search adds it.
+class TitleDelegate : public QStyledItemDelegate {
+ public:
+  explicit TitleDelegate(QComboBox* list) : QStyledItemDelegate(list), list_(list) {}
+
+  QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const override {
+    return QSize(list_->fontMetrics().horizontalAdvance(index.data().toString()) + 8, 13);
+  }
+
+ private:
+  QComboBox* list_;
+};
 
 void SetColour(QWidget* widget, QPalette::ColorRole role, QColor colour) {
   QPalette palette = widget->palette();
@@ -166,8 +182,7 @@ void TForm1::CreateTitleList() {
   for (auto role : {QPalette::Base, QPalette::Button}) SetColour(ComboBox1, role, Qt::white);
   for (auto role : {QPalette::Text, QPalette::ButtonText, QPalette::WindowText})
     SetColour(ComboBox1, role, Qt::black);
-  // This delegate honours the fixed item height that AppendTitle gives every entry.
-  ComboBox1->setItemDelegate(new QStyledItemDelegate(ComboBox1));
+  ComboBox1->setItemDelegate(new TitleDelegate(ComboBox1));
 }
 
 void TForm1::CreateDescription() {
@@ -256,10 +271,8 @@ void TForm1::ProcessMessages() {
 }
 
 void TForm1::AppendTitle(const std::string& title) {
-  const QString text = FromStoryText(title);
-  ComboBox1->addItem(text, QByteArray(title.data(), static_cast<qsizetype>(title.size())));
-  const int width = ComboBox1->fontMetrics().horizontalAdvance(text) + 8;
-  ComboBox1->setItemData(ComboBox1->count() - 1, QSize(width, 13), Qt::SizeHintRole);
+  ComboBox1->addItem(FromStoryText(title),
+                     QByteArray(title.data(), static_cast<qsizetype>(title.size())));
 }
 
 std::string TForm1::CurrentTitle() {

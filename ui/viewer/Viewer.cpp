@@ -95,7 +95,7 @@ void TForm2::CreateControls() {
   Pic->SetStep(4);
   Pic->SetDelay(40);
   Pic->SetStyle(6);
-  Pic->SetPicture(QImage(QStringLiteral(":/page-builtin.png")));
+  Pic->SetPictureFile(QStringLiteral(":/page-builtin.png"));
   Pic->setAccessibleName(QStringLiteral("Page"));
   Pic->setAccessibleDescription(QStringLiteral("L'image de la page"));
   Line1 = NewLine(this, QStringLiteral("Line1"), 1);

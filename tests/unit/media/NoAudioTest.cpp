@@ -9,6 +9,8 @@ namespace {
 
 // Run with an audio driver that does not exist, as on a machine without sound.
 TEST(NoAudio, NoDeviceIsCountedAndOpenFailsWithAMessage) {
+  StartCountingSoundDevices();
+  EXPECT_EQ(WaveOutDeviceCount(), 0);
   EXPECT_EQ(WaveOutDeviceCount(), 0);
   QTemporaryDir dir;
   const std::string path = dir.filePath("page.wav").toStdString();

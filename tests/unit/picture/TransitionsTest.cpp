@@ -136,4 +136,17 @@ TEST(Compose, BlendsATransparentPictureOverTheFrame) {
   EXPECT_EQ(frame.pixel(1, 1), kRed);
 }
 
+// A frame that is the visible part of a wider control places the wipe's edge as the whole
+// frame does: going forward, nothing new shows on the part until the edge reaches it.
+TEST(Wipe, OnThePartOfAWiderFrameTheEdgeIsPlacedAsOnTheWhole) {
+  const QImage oldImage = Filled(20, 10, kRed), newImage = Filled(20, 10, kBlue);
+  for (const int progress : {40, 50, 60, 100}) {
+    QImage part(20, 10, QImage::Format_RGB32);
+    ComposeTransitionFrame(6, oldImage, newImage, progress, part, QSize(40, 10));
+    const QImage whole = ComposeTransitionFrame(6, Filled(40, 10, kRed), Filled(40, 10, kBlue),
+                                                progress, QSize(40, 10));
+    EXPECT_EQ(part, whole.copy(0, 0, 20, 10)) << "progress " << progress;
+  }
+}
+
 }  // namespace

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "StoryWorkspace.h"
@@ -83,6 +85,36 @@ TEST(Library, FailingSummaryStopsTheSelectionOfLaterStories) {
             "./b.KRN: erreur: l'histoire ne peut pas être choisie : en cherchant le titre « Une "
             "histoire », Korinda s'arrête avant elle, sur ./a.KRN dont le résumé ne se charge "
             "pas\n");
+}
+
+// A fixture copied into the workspace as `as`, its title "Une histoire" replaced by `title`.
+void AddRetitled(const StoryWorkspace& w, const std::string& fixture, const std::string& as,
+                 const std::string& title) {
+  w.AddFixture(fixture, as);
+  std::stringstream text;
+  text << std::ifstream(w.Path() + as, std::ios::binary).rdbuf();
+  std::string bytes = text.str();
+  bytes.replace(bytes.find("Une histoire"), 12, title);
+  w.Write(as, bytes);
+}
+
+// Each title's selection goes its own way: a failing summary stops only the passes looking
+// for its title, and each title ends on its own last story.
+TEST(Library, EachTitleIsSelectedOnItsOwn) {
+  StoryWorkspace w;
+  AddRetitled(w, "good-story.krn", "a.KRN", "Le chat");
+  AddRetitled(w, "missing-cover.krn", "b.KRN", "Le loup");
+  AddRetitled(w, "good-story.krn", "c.KRN", "Le chat");
+  AddRetitled(w, "good-story.krn", "d.KRN", "Le loup");
+  AddRetitled(w, "good-story.krn", "e.KRN", "Le renard");
+  const VerifierRun run = RunVerifier(w.Path(), "-q .");
+  EXPECT_EQ(run.output,
+            "./a.KRN: erreur: le titre « Le chat » est aussi celui de ./c.KRN : Korinda ouvre "
+            "toujours celle-là, la dernière trouvée\n"
+            "./b.KRN:7: erreur: couverture « absente.bmp » introuvable : l'histoire ne pourra "
+            "pas être choisie\n"
+            "./d.KRN: erreur: l'histoire ne peut pas être choisie : en cherchant le titre « Le "
+            "loup », Korinda s'arrête avant elle, sur ./b.KRN dont le résumé ne se charge pas\n");
 }
 
 }  // namespace

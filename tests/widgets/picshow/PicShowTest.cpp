@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QImage>
 #include <QPointer>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -244,6 +245,56 @@ TEST(PicShowLoad, LoadFailureKeepsThePicture) {
   EXPECT_ANY_THROW(pic.LoadBgPicture("/nonexistent/page.bmp"));
   EXPECT_EQ(pic.Picture(), Filled(5, 5, kRed));
   EXPECT_TRUE(pic.BgPicture().isNull());
+}
+
+// A picture given by its file sizes the control at once; it is read when first needed, and
+// a picture set later replaces it unread.
+TEST_F(PicShowTest, PictureFromAFileSizesAtOnceAndShowsByTheNextTransition) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("page.png"));
+  ASSERT_TRUE(Filled(20, 10, kBlue).save(path));
+  pic_.SetAutoSize(true);
+  pic_.SetPictureFile(path);
+  pic_.SetAutoSize(false);
+  EXPECT_EQ(pic_.size(), QSize(20, 10));
+  pic_.StartTransition();
+  EXPECT_EQ(Grab(pic_), Filled(20, 10, kBlue));
+  EXPECT_EQ(pic_.Picture().convertToFormat(QImage::Format_RGB32), Filled(20, 10, kBlue));
+
+  pic_.SetPictureFile(path);
+  pic_.SetPicture(Filled(20, 10, kGreen));
+  EXPECT_EQ(pic_.Picture(), Filled(20, 10, kGreen));
+}
+
+// Of a page picture reaching past its window's edges only the part on screen is held; the
+// control keeps the picture's size, and a wipe ends showing that part.
+TEST(PicShowHeld, APictureLargerThanItsWindowIsHeldAtTheSizeShown) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("page.bmp"));
+  QImage page = Filled(40, 30, kBlue);
+  page.setPixel(5, 5, kRed);
+  ASSERT_TRUE(page.save(path));
+  QWidget window;
+  window.resize(30, 20);
+  auto* pic = new TPicShow(&window);
+  pic->move(10, 5);
+  pic->SetDelay(0);
+  pic->SetStep(50);
+  pic->SetStyle(6);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  pic->LoadPicture(path.toStdString());
+  EXPECT_EQ(pic->size(), QSize(40, 30));
+  EXPECT_EQ(pic->Picture().size(), QSize(20, 15));
+  pic->StartTransition();
+  const QImage shown = Grab(*pic);
+  EXPECT_EQ(shown.pixel(5, 5), kRed);
+  EXPECT_EQ(shown.pixel(19, 14), kBlue);
+  // Moved so that more of it shows, it reads the file again for the part now on screen.
+  pic->move(0, 0);
+  pic->StartTransition();
+  EXPECT_EQ(pic->Picture().size(), QSize(30, 20));
+  EXPECT_EQ(Grab(*pic).pixel(29, 19), kBlue);
 }
 
 }  // namespace
