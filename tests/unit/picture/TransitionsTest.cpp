@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <ostream>
 
 #include "platform/Transitions.h"
 
@@ -37,6 +38,10 @@ struct WipeCase {
   int style, width, progress;
   std::string columns;  // N: new picture, o: old image
 };
+
+void PrintTo(const WipeCase& c, std::ostream* os) {
+  *os << "style " << c.style << ", width " << c.width << ", progress " << c.progress;
+}
 
 class WipeTest : public ::testing::TestWithParam<WipeCase> {};
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,10 @@ std::string Joined(const std::vector<std::string>& lines) {
   std::string text;
   for (const auto& line : lines) text += line + "\n";
   return text;
+}
+
+void PrintTo(const Case& c, std::ostream* os) {
+  *os << c.fixture;
 }
 
 class Fixture : public testing::TestWithParam<Case> {};

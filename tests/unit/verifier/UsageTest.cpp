@@ -5,6 +5,7 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <cstdlib>
+#include <ostream>
 #include <string>
 
 #include "StoryWorkspace.h"
@@ -17,6 +18,10 @@ struct UsageCase {
   const char* arguments;
   int exitCode;
 };
+
+void PrintTo(const UsageCase& c, std::ostream* os) {
+  *os << c.name << ": " << c.arguments;
+}
 
 class Usage : public testing::TestWithParam<UsageCase> {};
 

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QTest>
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "app/Splash.h"
@@ -54,6 +55,10 @@ struct Placement {
   int desktopWidth, desktopHeight;
   QPoint expected;
 };
+
+void PrintTo(const Placement& p, std::ostream* os) {
+  *os << p.desktopWidth << "x" << p.desktopHeight;
+}
 
 class SplashPlacementTest : public ::testing::TestWithParam<Placement> {
  protected:
