@@ -109,6 +109,13 @@ void NameControls(TForm1& form) {
            QStringLiteral("Lit l'histoire choisie en plein écran"));
 }
 
+// Enter presses the button that has the keyboard focus, as Space does: Qt gives a push button
+// that behaviour only in dialogs unless asked. No button is the window's default, so Enter
+// elsewhere (the title list, the description) still does nothing.
+void PressedByEnter(QPushButton* button) {
+  button->setAutoDefault(true);
+}
+
 }  // namespace
 
 TForm1::TForm1(CurrentStory& story, Screen& screen, TForm1Services services, QWidget* parent)
@@ -154,6 +161,7 @@ void TForm1::CreatePanel() {
     auto* button = new QPushButton(caption, Panel1);
     button->setObjectName(QString::fromLatin1(name));
     button->setGeometry(left, 13, 80, 25);
+    PressedByEnter(button);
     return button;
   };
   Button1 = makeButton("Button1", QStringLiteral("Quitter"), 272);
@@ -221,6 +229,7 @@ void TForm1::CreateReadButton() {
   const QPixmap glyph = GlyphPixmap(QImage(QStringLiteral(":/lecture.bmp")));
   BitBtn1->setIcon(QIcon(glyph));
   BitBtn1->setIconSize(glyph.size());
+  PressedByEnter(BitBtn1);
 }
 
 void TForm1::SetTabOrder() {

@@ -7,7 +7,7 @@
 # | the program starts as a Wayland client (no X server anywhere)                          |
 # | the splash is centred, with no frame                                                   |
 # | the main window shows, framed by sway, and the story's cover (stories found)           |
-# | Tab to "Lecture" and Space open the viewer full screen, page 1 at the centre           |
+# | Tab to "Lecture" and Enter open the viewer full screen, page 1 at the centre           |
 # | Right turns the page                                                                   |
 # | at 800 x 600 the viewer shrinks, the page and its controls follow; and back            |
 # | Escape leaves the story and the main window is back                                    |
@@ -78,7 +78,7 @@ wait_pixels 20 "the story's cover" "$((mx + 360)),$((my + 22))=250,250,0" \
   "$((mx + 425)),$((my + 87))=250,250,0"
 
 # The focus starts on "Quitter"; five steps on is "Lecture".
-keys -k Tab -k Tab -k Tab -k Tab -k Tab -k space
+keys -k Tab -k Tab -k Tab -k Tab -k Tab -k Return
 wait_wl_window Form2 "$program" 20
 read -r vx vy vw vh full _ <<<"$WIN"
 [ "$vx $vy $vw $vh $full" = "0 0 1024 768 1" ] ||

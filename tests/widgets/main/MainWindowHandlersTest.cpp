@@ -66,6 +66,28 @@ TEST_F(MainWindowHandlers, LectureShowsTheViewerAndRunsNoPass) {
   EXPECT_EQ(form->ComboBox1->currentText(), "Alpha");
 }
 
+// As on every desktop, Enter presses the button that has the keyboard focus: a child tabs to
+// "Lecture" and presses Enter.
+TEST_F(MainWindowHandlers, EnterPressesTheFocusedButton) {
+  FakeViewer viewer(story);
+  form->SetViewer(&viewer);
+  form->show();
+  QApplication::setActiveWindow(form.get());
+  for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+    form->BitBtn1->setFocus();
+    QTest::keyClick(form->BitBtn1, key);
+  }
+  EXPECT_EQ(viewer.shown, 2);
+
+  form->Button4->setFocus();
+  QTest::keyClick(form->Button4, Qt::Key_Return);
+  EXPECT_EQ(log.helpCalls.size(), 1u);
+
+  form->Button1->setFocus();
+  QTest::keyClick(form->Button1, Qt::Key_Return);
+  EXPECT_FALSE(form->isVisible());
+}
+
 TEST_F(MainWindowHandlers, AboutBoxGetsTheFiveTexts) {
   QTest::mouseClick(form->Button2, Qt::LeftButton);
   ASSERT_EQ(log.aboutCalls.size(), 1u);
