@@ -10,5 +10,6 @@ constexpr int kSplashPictureRowBytes = kSplashPictureWidth * 3;
 
 // The splash picture stored with the program, 800 x 600 at 24 bits per pixel: its pixels are
 // compiled in uncompressed and shown from where they lie, without a copy where their address
-// allows it. A null picture if they are missing (resources not registered).
+// allows it; once the last copy of the picture goes, their pages leave the program's memory.
+// A null picture if they are missing.
 QImage SplashPicture();
