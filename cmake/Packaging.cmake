@@ -83,7 +83,8 @@ function(korinda_gzip source staged)
 endfunction()
 foreach(page korinda.1 korinda-verifier.1)
   korinda_gzip(${korinda_packaging_dir}/man/${page} ${korinda_staged_dir}/man/${page})
-  install(FILES ${korinda_staged_dir}/man/${page}.gz DESTINATION /usr/share/man/fr/man1
+  # In the default section, so that `man korinda` finds them whatever the reader's language.
+  install(FILES ${korinda_staged_dir}/man/${page}.gz DESTINATION /usr/share/man/man1
           COMPONENT deb EXCLUDE_FROM_ALL)
   install(FILES ${korinda_packaging_dir}/man/${page} DESTINATION man
           COMPONENT archive EXCLUDE_FROM_ALL)
@@ -91,9 +92,6 @@ endforeach()
 korinda_gzip(${korinda_packaging_dir}/changelog ${korinda_staged_dir}/changelog)
 install(FILES ${korinda_staged_dir}/changelog.gz ${korinda_packaging_dir}/copyright
         DESTINATION /usr/share/doc/korinda COMPONENT deb EXCLUDE_FROM_ALL)
-# The lintian tags that this package answers on purpose, each with its reason.
-install(FILES ${korinda_packaging_dir}/lintian-overrides DESTINATION /usr/share/lintian/overrides
-        RENAME korinda COMPONENT deb EXCLUDE_FROM_ALL)
 
 # --- The read-me of the portable archive, at the top of the program folder.
 set(KORINDA_VERSION ${PROJECT_VERSION})

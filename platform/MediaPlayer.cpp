@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <future>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "platform/files/FilePaths.h"
+#include "platform/files/ReadOnlyFile.h"
 
 namespace {
 
@@ -101,6 +103,13 @@ using MusicPtr = std::unique_ptr<Mix_Music, MusicDeleter>;
 
 void SDLCALL MusicStopped();
 
+// The sound output cannot be started: the sound system's words come after, as a detail.
+[[noreturn]] void NoOutput(const char* detail) {
+  std::string message = "Impossible d'ouvrir la sortie son";
+  if (detail && *detail) message += std::string(" (détail : ") + detail + ")";
+  throw MediaError(message);
+}
+
 // The process's one audio output: SDL's audio subsystem and the mixer's device, started on
 // first need and shut down when the program ends. While nothing plays the device is closed,
 // since SDL's audio thread would otherwise go on mixing silence; the players then load their
@@ -122,19 +131,19 @@ class AudioOutput {
     return audioStarted_;
   }
 
-  // Opens the mixer's device; throws MediaError with SDL's message (the loader's when a
-  // library is missing) when it cannot.
+  // Opens the mixer's device; throws MediaError, the sound system's message (the loader's
+  // when a library is missing) as its detail, when it cannot.
   void OpenDevice() {
     if (deviceOpen_) return;
-    if (!InitAudio()) throw MediaError(Sdl() ? Sdl()->GetError() : dlerror());
+    if (!InitAudio()) NoOutput(Sdl() ? Sdl()->GetError() : dlerror());
     const MixerLibrary* mixer = Mixer();
-    if (!mixer) throw MediaError(dlerror());
+    if (!mixer) NoOutput(dlerror());
     if (!mixerStarted_) {
       mixer->Init(MIX_INIT_FLAC | MIX_INIT_MOD | MIX_INIT_MP3 | MIX_INIT_OGG | MIX_INIT_MID);
       mixerStarted_ = true;
     }
     if (mixer->OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 2048) != 0)
-      throw MediaError(Sdl()->GetError());
+      NoOutput(Sdl()->GetError());
     deviceOpen_ = true;
   }
 
@@ -233,16 +242,35 @@ bool ClaimsNoChannels(int fd) {
   return false;
 }
 
-// Refuses, without blocking, what the mixer must not open: anything but a regular file (its
-// blocking open would wait for ever on a FIFO or a device) and a sound without channels.
+[[noreturn]] void Unreadable(const std::string& path, const std::string& why) {
+  throw MediaError("Fichier son illisible : " + path + " (" + why + ")");
+}
+
+// A sound the mixer refused: what it says comes after the French words, as a detail.
+[[noreturn]] void NotASound(const std::string& path, const char* detail) {
+  std::string why = "ce n'est pas un son valide";
+  if (detail && *detail) why += std::string(" ; détail : ") + detail;
+  Unreadable(path, why);
+}
+
+// Refuses, without blocking, what the mixer must not open, saying why in French: a file
+// that cannot be opened, anything but a regular file (its blocking open would wait for ever
+// on a FIFO or a device) and a sound without channels.
 void CheckNarrationFile(const std::string& path) {
   const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) return;  // missing or closed: the mixer gives its own message
+  if (fd < 0) {
+    if (errno == ENOENT || errno == ENOTDIR) throw MediaError("Fichier son introuvable : " + path);
+    Unreadable(path, FileErrorReason(errno));
+  }
   struct stat st;
-  const bool regular = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  const int statError = fstat(fd, &st) == 0 ? 0 : errno;
+  const bool regular = statError == 0 && S_ISREG(st.st_mode);
   const bool noChannels = regular && ClaimsNoChannels(fd);
   close(fd);
-  if (!regular || noChannels) throw MediaError("Fichier son illisible : " + path);
+  if (statError != 0) Unreadable(path, FileErrorReason(statError));
+  if (S_ISDIR(st.st_mode)) Unreadable(path, FileErrorReason(EISDIR));
+  if (!regular) Unreadable(path, kNotARegularFile);
+  if (noChannels) NotASound(path, nullptr);
 }
 
 }  // namespace
@@ -258,7 +286,7 @@ struct TMediaPlayer::Impl {
     path.clear();
     AudioOutput::Instance().OpenDevice();
     Mix_Music* loaded = Mixer()->LoadMUS(file.c_str());
-    if (!loaded) throw MediaError(Sdl()->GetError());
+    if (!loaded) NotASound(file, Sdl()->GetError());
     music.reset(loaded);
     path = file;
   }

@@ -3,7 +3,8 @@
 #include <stdexcept>
 #include <string>
 
-// An error of the media system, carrying its message.
+// An error of the media system: a French sentence naming the file and what is wrong, the
+// media library's own message only as a detail after it.
 class MediaError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
@@ -24,7 +25,8 @@ class TMediaPlayer {
   void SetFileName(const std::string& name) { fileName_ = name; }
 
   // Closes the open file, if any, then opens FileName; returns when it is open. Throws
-  // MediaError with the media system's message; nothing is open afterwards.
+  // MediaError (missing, not a regular file, no access, a folder, not a sound, no sound
+  // output); nothing is open afterwards.
   virtual void Open();
   // Plays the open file (from its beginning right after Open) and returns at once. Throws
   // MediaError "Aucun périphérique MCI ouvert" when nothing is open.

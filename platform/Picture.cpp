@@ -15,6 +15,7 @@
 #include <cstring>
 
 #include "platform/files/FilePaths.h"
+#include "platform/files/ReadOnlyFile.h"
 
 namespace {
 
@@ -23,8 +24,17 @@ constexpr int kMaxSide = 16384;
 constexpr qint64 kMaxPixels = qint64(64) * 1024 * 1024;
 constexpr qint64 kMaxFileBytes = kMaxPixels * 4 + 1024 * 1024;
 
-[[noreturn]] void Fail(const char* what, const std::string& path) {
-  throw PictureError(std::string(what) + " : " + path);
+// "What : path", then why in parentheses when the first words do not say it all.
+[[noreturn]] void Fail(const char* what, const std::string& path, const std::string& why = {}) {
+  throw PictureError(std::string(what) + " : " + path + (why.empty() ? "" : " (" + why + ")"));
+}
+
+constexpr const char* kUnreadable = "Image illisible";
+constexpr const char* kNotAPicture = "ce n'est pas une image valide";
+
+// A picture that cannot be decoded: damaged, cut short, or something else under its name.
+[[noreturn]] void NotAPicture(const std::string& path) {
+  Fail(kUnreadable, path, kNotAPicture);
 }
 
 class FileDescriptor {
@@ -45,9 +55,14 @@ class FileDescriptor {
 // or a device under a picture's name is refused instead of waited on.
 QByteArray ReadRegularFile(const std::string& path) {
   FileDescriptor file(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-  if (file.get() < 0) Fail(errno == ENOENT ? "Image introuvable" : "Image illisible", path);
+  if (file.get() < 0) {
+    if (errno == ENOENT || errno == ENOTDIR) Fail("Image introuvable", path);
+    Fail(kUnreadable, path, FileErrorReason(errno));
+  }
   struct stat st;
-  if (fstat(file.get(), &st) != 0 || !S_ISREG(st.st_mode)) Fail("Image illisible", path);
+  if (fstat(file.get(), &st) != 0) Fail(kUnreadable, path, FileErrorReason(errno));
+  if (S_ISDIR(st.st_mode)) Fail(kUnreadable, path, FileErrorReason(EISDIR));
+  if (!S_ISREG(st.st_mode)) Fail(kUnreadable, path, kNotARegularFile);
   if (st.st_size > kMaxFileBytes) Fail("Image trop grande", path);
   QByteArray data;
   data.resize(st.st_size);
@@ -55,7 +70,7 @@ QByteArray ReadRegularFile(const std::string& path) {
   while (filled < data.size()) {
     const ssize_t n = read(file.get(), data.data() + filled, data.size() - filled);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) Fail("Image illisible", path);
+    if (n < 0) Fail(kUnreadable, path, FileErrorReason(errno));
     if (n == 0) break;
     filled += n;
   }
@@ -107,13 +122,12 @@ bool ReadBmpHeader(const QByteArray& d, BmpHeader& h) {
 // must hold every byte its headers promise.
 void CheckBmp(const QByteArray& d, const std::string& path) {
   BmpHeader h;
-  if (!ReadBmpHeader(d, h) || !SaneSize(h.width, h.height)) Fail("Image illisible", path);
+  if (!ReadBmpHeader(d, h) || !SaneSize(h.width, h.height)) NotAPicture(path);
   static const qint64 kDepths[] = {1, 4, 8, 16, 24, 32};
   if (std::find(std::begin(kDepths), std::end(kDepths), h.bitCount) == std::end(kDepths))
-    Fail("Image illisible", path);
+    NotAPicture(path);
   const bool rle = h.compression == 1 || h.compression == 2;
-  if (h.compression != 0 && h.compression != 3 && h.compression != 6 && !rle)
-    Fail("Image illisible", path);
+  if (h.compression != 0 && h.compression != 3 && h.compression != 6 && !rle) NotAPicture(path);
   const qint64 masks = (h.compression == 3 && h.headerSize == 40) ? 12 : 0;
   const qint64 entries = h.bitCount <= 8 ? (h.colours ? h.colours : qint64(1) << h.bitCount) : 0;
   const qint64 palette = entries * (h.headerSize == 12 ? 3 : 4);
@@ -121,7 +135,7 @@ void CheckBmp(const QByteArray& d, const std::string& path) {
   const qint64 pixels = rle ? h.imageSize : rowBytes * h.height;
   if (h.colours > 256 || (rle && h.imageSize == 0) || h.pixelOffset < 14 + h.headerSize ||
       14 + h.headerSize + masks + palette > d.size() || h.pixelOffset + pixels > d.size())
-    Fail("Image illisible", path);
+    NotAPicture(path);
 }
 
 QImage Decode(QByteArray& data, const char* format, const std::string& path) {
@@ -131,10 +145,10 @@ QImage Decode(QByteArray& data, const char* format, const std::string& path) {
   reader.setDecideFormatFromContent(false);
   // A top-down bitmap reports a negative height.
   const QSize size = reader.size();
-  if (size.width() <= 0 || size.height() == 0) Fail("Image illisible", path);
+  if (size.width() <= 0 || size.height() == 0) NotAPicture(path);
   if (!SaneSize(size.width(), std::abs(size.height()))) Fail("Image trop grande", path);
   QImage image;
-  if (!reader.read(&image) || image.isNull()) Fail("Image illisible", path);
+  if (!reader.read(&image) || image.isNull()) NotAPicture(path);
   return image;
 }
 

@@ -60,7 +60,10 @@ void FindFiles(const std::string& folder, const std::string& mask,
                const FoundFileCallback& callback) {
   Search search{
       folder.empty() ? CurrentDirectory() : folder, mask.empty() ? "*.*" : mask, callback, {}};
-  if (search.path.empty() || search.path.back() != '/') search.path += '/';
+  // An empty path here is a current folder that cannot be read (deleted while the program
+  // runs): there is nothing to search, and "/" would be the whole file system.
+  if (search.path.empty()) return;
+  if (search.path.back() != '/') search.path += '/';
   uint64_t device = 0, inode = 0;
   if (FolderIdentity(search.path, device, inode)) search.entered.emplace(device, inode);
   SearchFolder(search);

@@ -10,9 +10,10 @@
 // is whatever the callable captures.
 using FoundFileCallback = std::function<bool(const std::string& folder, const TSearchRec& rec)>;
 
-// Walks `folder` (empty: the current directory) and every folder below it, depth first,
-// files before sub-folders, calling `callback` for every file whose name matches `mask`
-// (empty: "*.*"). Hidden files are reported; hidden folders are not entered, and neither is
-// a folder that is already on the current path (a link loop). Reports nothing back.
+// Walks `folder` (empty: the current directory; nothing when that cannot be read) and every
+// folder below it, depth first, files before sub-folders, calling `callback` for every file
+// whose name matches `mask` (empty: "*.*"). Hidden files are reported; hidden folders are not
+// entered, and neither is a folder already entered in this search, however it was reached
+// (links that loop back or lead twice to the same folder). Reports nothing back.
 void FindFiles(const std::string& folder, const std::string& mask,
                const FoundFileCallback& callback);

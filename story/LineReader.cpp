@@ -73,9 +73,11 @@ bool LineReader::ReadLineEquals(std::string_view text) {
     const char* start = buffer_.get() + pos_;
     if (const void* cr = memchr(start, '\r', end_ - pos_)) {
       const size_t length = static_cast<size_t>(static_cast<const char*>(cr) - start);
+      // Compared first: skipping the line end may read the next chunk over this line.
+      const bool equal = std::string_view(start, length) == text;
       pos_ += length + 1;
       SkipLineEnd();
-      return std::string_view(start, length) == text;
+      return equal;
     }
   }
   // The line goes on into the next chunk, or ends the text.

@@ -6,6 +6,7 @@
 #include "platform/Picture.h"
 #include "platform/files/FilePaths.h"
 #include "story/Catalogue.h"
+#include "verifier/Findings.h"
 #include "verifier/PageText.h"
 
 namespace {
@@ -25,6 +26,11 @@ class PassHost : public CatalogueHost {
   std::string current;
 };
 
+// The other story file, with the line of its title when it has one: "b.KRN:2".
+std::string Located(const std::string& path, int line) {
+  return line > 0 ? path + ":" + std::to_string(line) : path;
+}
+
 TSearchRec Entry(const FoundStory& story) {
   TSearchRec rec;
   rec.Name = story.name;
@@ -37,7 +43,7 @@ void LibraryChecker::Check(const std::vector<FoundStory>& stories) {
   std::vector<std::string> titles;
   const size_t listed = ListTitles(stories, titles);
   for (size_t i = listed + 1; i < stories.size(); ++i)
-    report_.Add(stories[i].Path(), 0, Severity::Error,
+    report_.Add(stories[i].Path(), 0, Severity::Error, finding::kNotListed,
                 "l'histoire n'apparaît pas dans la liste : Korinda arrête la recherche des "
                 "titres avant elle, sur " +
                     stories[listed].Path() + " qui ne peut pas être lu");
@@ -100,14 +106,17 @@ void LibraryChecker::CheckReachable(const std::vector<FoundStory>& stories, size
     const Selection selection = selections.Of(title);
     if (selection.selected == path || selection.stoppedAt == static_cast<int>(i)) continue;
     const std::string shown = "« " + PageText::Shown(title) + " »";
+    const int line = report_.TitleLine(path);
     if (selection.stoppedAt >= 0 && selection.stoppedAt < static_cast<int>(i))
-      report_.Add(path, 0, Severity::Error,
+      report_.Add(path, line, Severity::Error, finding::kNotSelectable,
                   "l'histoire ne peut pas être choisie : en cherchant le titre " + shown +
                       ", Korinda s'arrête avant elle, sur " + stories[selection.stoppedAt].Path() +
-                      " dont le résumé ne se charge pas");
+                      " dont le résumé ne se charge pas ; choisir ce titre laisse affichée "
+                      "l'histoire choisie avant");
     else if (!selection.selected.empty())
-      report_.Add(path, 0, Severity::Error,
-                  "le titre " + shown + " est aussi celui de " + selection.selected +
-                      " : Korinda ouvre toujours celle-là, la dernière trouvée");
+      report_.Add(path, line, Severity::Error, finding::kTitleShared,
+                  "le titre " + shown + " est aussi celui de " +
+                      Located(selection.selected, report_.TitleLine(selection.selected)) +
+                      " : choisir ce titre ouvre toujours celle-là, la dernière trouvée");
   }
 }

@@ -1,5 +1,6 @@
 #include "verifier/MediaChecker.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -7,6 +8,7 @@
 
 #include <QImage>
 #include <QImageReader>
+#include <fstream>
 
 #include "platform/MediaPlayer.h"
 #include "platform/Picture.h"
@@ -15,6 +17,30 @@
 #include "verifier/PageText.h"
 
 namespace {
+
+// While it lives, standard error goes nowhere: the image and sound libraries under the
+// loaders print their own English complaints there ("libpng error: Read Error"), and the
+// checker says in French what went wrong.
+class QuietStandardError {
+ public:
+  QuietStandardError() : saved_(dup(STDERR_FILENO)) {
+    const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (null >= 0) {
+      dup2(null, STDERR_FILENO);
+      close(null);
+    }
+  }
+  ~QuietStandardError() {
+    if (saved_ < 0) return;
+    dup2(saved_, STDERR_FILENO);
+    close(saved_);
+  }
+  QuietStandardError(const QuietStandardError&) = delete;
+  QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+ private:
+  int saved_;
+};
 
 std::string Quoted(const std::string& value) {
   return "« " + PageText::Shown(value) + " »";
@@ -53,6 +79,7 @@ bool ExistsAsWritten(const std::string& path) {
 
 // What the picture really is when its content says so, e.g. "PNG"; empty when unknown.
 std::string ContentFormat(const std::string& path) {
+  const QuietStandardError quiet;
   QImageReader reader(QString::fromStdString(path));
   reader.setDecideFormatFromContent(true);
   return reader.format().toUpper().toStdString();
@@ -67,6 +94,25 @@ std::string ExtensionFormat(const std::string& path) {
 
 std::string SizeText(const QImage& image) {
   return std::to_string(image.width()) + " × " + std::to_string(image.height());
+}
+
+// Why the player cannot open a narration file, told from its first bytes: the media
+// system's own message is not French.
+std::string WhyNotPlayable(const std::string& path) {
+  if (access(path.c_str(), R_OK) != 0) return "le fichier ne peut pas être lu (droits d'accès)";
+  std::ifstream in(path, std::ios::binary);
+  char head[12] = {};
+  in.read(head, sizeof head);
+  const std::string start(head, static_cast<size_t>(in.gcount()));
+  auto is = [&](size_t at, const char* magic) {
+    return start.compare(at, std::char_traits<char>::length(magic), magic) == 0;
+  };
+  const bool known = (is(0, "RIFF") && is(8, "WAVE")) || is(0, "OggS") || is(0, "fLaC") ||
+                     is(0, "ID3") || is(0, "MThd") ||
+                     (start.size() > 1 && static_cast<unsigned char>(start[0]) == 0xFF &&
+                      (static_cast<unsigned char>(start[1]) & 0xE0) == 0xE0);
+  return known ? "le son est abîmé ou enregistré dans une variante que Korinda ne lit pas"
+               : "ce n'est pas un son que Korinda sait lire (WAV, OGG, FLAC, MP3 ou MIDI)";
 }
 
 // The one player the checks open narration with; it never plays anything.
@@ -99,24 +145,27 @@ std::string MediaChecker::WhyNotLoaded(const std::string& path, const std::strin
 void MediaChecker::CheckSpelling(FileReport& report, size_t index, const std::string& what,
                                  const std::string& folder, const std::string& value) {
   if (value.find('\\') != std::string::npos)
-    report.Warning(index, what + Quoted(value) +
-                              " utilise « \\ » comme séparateur : Korinda le comprend, "
-                              "mais écrivez « / » pour partager l'histoire");
+    report.Warning(index, finding::kBackslash,
+                   what + Quoted(value) +
+                       " utilise « \\ » comme séparateur : Korinda le comprend et l'enfant la "
+                       "voit, mais écrivez « / » pour partager l'histoire");
   std::string native = folder + value;
   for (char& c : native)
     if (c == '\\') c = '/';
   if (ExistsAsWritten(native)) return;
   const std::string found = ResolveStoryPath(folder + value).substr(folder.size());
   if (SameButLetterCase(found, native.substr(folder.size())))
-    report.Warning(index, what + Quoted(value) +
-                              " n'est trouvé qu'en ignorant les majuscules : le fichier "
-                              "s'appelle " +
-                              Quoted(found));
+    report.Warning(index, finding::kCaseOnlyMatch,
+                   what + Quoted(value) +
+                       " n'est trouvée qu'en ignorant les majuscules : Korinda la trouve, mais "
+                       "pas forcément ailleurs ; le fichier s'appelle " +
+                       Quoted(found));
   else
-    report.Warning(index, what + Quoted(value) +
-                              " n'est trouvée qu'en ignorant le codage des accents et les "
-                              "majuscules : le fichier s'appelle " +
-                              QuotedOnDisk(found));
+    report.Warning(index, finding::kAccentFoldedMatch,
+                   what + Quoted(value) +
+                       " n'est trouvée qu'en ignorant le codage des accents et les majuscules : "
+                       "Korinda la trouve, mais pas forcément ailleurs ; le fichier s'appelle " +
+                       QuotedOnDisk(found));
 }
 
 void MediaChecker::CheckCover(FileReport& report, size_t index, const std::string& folder,
@@ -124,20 +173,24 @@ void MediaChecker::CheckCover(FileReport& report, size_t index, const std::strin
   const std::string what = "couverture ";
   const std::string path = folder + value;
   if (value.empty() || !StoryFileExists(path)) {
-    report.Error(index,
+    report.Error(index, finding::kCoverMissing,
                  what + Quoted(value) + " introuvable : l'histoire ne pourra pas être choisie");
     return;
   }
   CheckSpelling(report, index, what, folder, value);
   try {
+    const QuietStandardError quiet;
     const QImage cover = LoadWindowsBitmap(ResolveStoryPath(path));
     if (cover.width() != 80 || cover.height() != 80)
-      report.Warning(index, what + Quoted(value) + " de " + SizeText(cover) +
-                                " pixels : elle est prévue pour 80 × 80");
+      report.Warning(index, finding::kCoverSize,
+                     what + Quoted(value) + " de " + SizeText(cover) +
+                         " pixels : elle est prévue pour 80 × 80 et ne s'affichera pas comme "
+                         "prévu");
   } catch (const PictureError& error) {
-    report.Error(index, what + Quoted(value) + " : " +
-                            WhyNotLoaded(ResolveStoryPath(path), error.what(), true) +
-                            " ; l'histoire ne pourra pas être choisie");
+    report.Error(index, finding::kCoverUnreadable,
+                 what + Quoted(value) + " : " +
+                     WhyNotLoaded(ResolveStoryPath(path), error.what(), true) +
+                     " ; l'histoire ne pourra pas être choisie");
   }
 }
 
@@ -146,22 +199,31 @@ void MediaChecker::CheckPagePicture(FileReport& report, size_t index, int page,
   const std::string what = PageWhere(page) + "image ";
   const std::string path = folder + value;
   if (value.empty()) {
-    report.Error(index, PageWhere(page) + "aucun nom d'image");
+    report.Error(
+        index, finding::kPictureNameEmpty,
+        PageWhere(page) + "aucun nom d'image : l'enfant voit encore l'image de la page précédente");
     return;
   }
   if (!StoryFileExists(path)) {
-    report.Error(index, what + Quoted(value) + " introuvable");
+    report.Error(
+        index, finding::kPictureMissing,
+        what + Quoted(value) + " introuvable : l'enfant voit encore l'image de la page précédente");
     return;
   }
   CheckSpelling(report, index, what, folder, value);
   try {
+    const QuietStandardError quiet;
     const QImage picture = LoadPictureFile(path);
     if (picture.width() != 800 || picture.height() != 600)
-      report.Warning(index, what + Quoted(value) + " de " + SizeText(picture) +
-                                " pixels : la page est prévue pour 800 × 600");
+      report.Warning(index, finding::kPictureSize,
+                     what + Quoted(value) + " de " + SizeText(picture) +
+                         " pixels : la page est prévue pour 800 × 600, l'image ne la remplira "
+                         "pas exactement");
   } catch (const PictureError& error) {
-    report.Error(index, what + Quoted(value) + " : " +
-                            WhyNotLoaded(ResolveStoryPath(path), error.what(), false));
+    report.Error(index, finding::kPictureUnreadable,
+                 what + Quoted(value) + " : " +
+                     WhyNotLoaded(ResolveStoryPath(path), error.what(), false) +
+                     " ; Korinda affiche un message d'erreur et montre encore la page précédente");
   }
 }
 
@@ -172,15 +234,18 @@ void MediaChecker::CheckNarration(FileReport& report, size_t index, int page,
   const std::string what = PageWhere(page) + "narration ";
   const std::string path = folder + value;
   if (!StoryFileExists(path)) {
-    report.Error(index, what + Quoted(value) + " introuvable : la page restera muette");
+    report.Error(index, finding::kNarrationMissing,
+                 what + Quoted(value) + " introuvable : la page restera muette");
     return;
   }
   CheckSpelling(report, index, what, folder, value);
   try {
+    const QuietStandardError quiet;
     Player().SetFileName(path);
     Player().Open();
-  } catch (const MediaError& error) {
-    report.Error(index,
-                 what + Quoted(value) + " : Korinda ne peut pas la lire (" + error.what() + ")");
+  } catch (const MediaError&) {
+    report.Error(index, finding::kNarrationUnreadable,
+                 what + Quoted(value) + " : " + WhyNotPlayable(ResolveStoryPath(path)) +
+                     " ; Korinda affiche un message d'erreur et la page reste muette");
   }
 }

@@ -23,12 +23,26 @@ class PageChecker {
   void Run(int32_t count, size_t countLine);
 
  private:
+  // A page header line the page scan does not know, and the page its author meant, if any.
+  struct Malformed {
+    size_t index;
+    std::string view;
+    std::string reason;
+    bool meant = false;
+    int32_t page = 0;
+  };
+
   void FindHeaders();
-  void CheckMalformedHeader(size_t index, const std::string& view);
+  Malformed Diagnose(size_t index, const std::string& view) const;
+  void CheckMalformedHeader(const Malformed& header, int32_t count);
+  bool IsMissing(int32_t page, int32_t count) const;
+  std::string ShortRecordCause(size_t header) const;
   void CheckPage(int32_t page, int32_t count);
   void CheckRecordLines(int32_t page, size_t header);
   void CheckRecordContent(int32_t page, size_t header);
   void CheckMissingPages(int32_t count, size_t countLine);
+  void ReportGap(int64_t first, int64_t last, size_t countLine);
+  void ReportNotRead(int64_t first, int64_t last);
   bool IsHeaderOf(size_t index, int32_t& page) const;
 
   FileReport& report_;
@@ -36,4 +50,7 @@ class PageChecker {
   std::string storyFile_;
   std::string folder_;
   std::map<int32_t, std::vector<size_t>> headers_;  // page -> its header lines, in order
+  std::vector<Malformed> malformed_;
+  std::map<int32_t, size_t> meant_;  // page -> first malformed header meant for it
+  std::map<int32_t, int> afterEnd_;  // page -> editor line of its header after a byte 26
 };

@@ -48,11 +48,13 @@ void PageText::CheckLine(FileReport& report, size_t index, int page, const std::
   const std::string where = "page " + std::to_string(page) + " : ";
   const int width = Width(bytes);
   if (width > kRoomForText)
-    report.Error(index, where + "la ligne de texte mesure " + std::to_string(width) +
-                            " pixels et dépasse de la page (" + std::to_string(kRoomForText) +
-                            " au plus) ; coupez-la ou raccourcissez-la");
+    report.Error(index, finding::kTextTooWide,
+                 where + "la ligne de texte mesure " + std::to_string(width) +
+                     " pixels et dépasse de la page (" + std::to_string(kRoomForText) +
+                     " au plus) : l'enfant n'en verra pas la fin ; coupez-la ou raccourcissez-la");
   if (HasAccelerator(bytes))
-    report.Warning(index, where +
-                              "« & » n'est pas affiché, il souligne la lettre qui le suit ; "
-                              "écrivez « && » ou « et »");
+    report.Warning(index, finding::kAmpersand,
+                   where +
+                       "« & » n'est pas affiché, l'enfant voit à sa place la lettre qui le suit "
+                       "soulignée ; écrivez « && » ou « et »");
 }

@@ -59,8 +59,26 @@ void RawText::ScanLineEnds() {
   lfOnly_ = lfEnds_ > 0 && crOnlyEnds_ + crLfEnds_ == 0;
   if (lfOnly_) loneLfLines_.clear();
   if (textEnd_ < bytes_.size() &&
-      bytes_.find_first_not_of(std::string(" \t\r\n\x1a", 5), textEnd_) != std::string::npos)
+      bytes_.find_first_not_of(std::string(" \t\r\n\x1a", 5), textEnd_) != std::string::npos) {
     cutLine_ = editorLine;
+    SplitAfterEnd(editorLine);
+  }
+}
+
+// Split as an editor does: every CR LF, CR or LF ends a line; further bytes 26 are dropped.
+void RawText::SplitAfterEnd(int editorLine) {
+  Line line{editorLine, {}};
+  for (size_t i = textEnd_ + 1; i < bytes_.size(); ++i) {
+    const char c = bytes_[i];
+    if (c == '\r' || c == '\n') {
+      if (c == '\r' && i + 1 < bytes_.size() && bytes_[i + 1] == '\n') ++i;
+      afterEnd_.push_back(line);
+      line = {++editorLine, {}};
+    } else if (c != kEndOfText) {
+      line.text += c;
+    }
+  }
+  if (!line.text.empty()) afterEnd_.push_back(line);
 }
 
 void RawText::ScanEncoding() {
@@ -69,6 +87,7 @@ void RawText::ScanEncoding() {
   for (size_t i = 0; i < textEnd_; ++i) {
     const unsigned char c = static_cast<unsigned char>(bytes_[i]);
     if (c == '\n' || (c == '\r' && !(i + 1 < textEnd_ && bytes_[i + 1] == '\n'))) ++editorLine;
+    if (c >= 0x80 && firstHighLine_ == 0) firstHighLine_ = editorLine;
     if (Undefined(c) && (undefined_.empty() || undefined_.back().first != editorLine))
       undefined_.emplace_back(editorLine, c);
   }

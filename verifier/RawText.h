@@ -21,15 +21,25 @@ class RawText {
   const std::vector<int>& LoneLfLines() const { return loneLfLines_; }
   // Editor line of the first byte 26 when text that is not blank follows it, else 0.
   int CutByEndOfText() const { return cutLine_; }
+  // The lines after that byte 26, which no reader sees, with their editor lines: the first
+  // is what follows the byte on its own line.
+  struct Line {
+    int editorLine = 0;
+    std::string text;
+  };
+  const std::vector<Line>& LinesAfterEnd() const { return afterEnd_; }
   // Editor lines holding a byte that Windows-1252 does not define, with the first such byte.
   const std::vector<std::pair<int, unsigned char>>& UndefinedBytes() const { return undefined_; }
   bool Utf8ByteOrderMark() const { return bom_; }
   // The text has bytes above 127 and every one of them is part of a valid UTF-8 sequence.
   bool LooksLikeUtf8() const { return looksUtf8_; }
+  // Editor line of the first byte above 127, 0 when there is none.
+  int FirstHighByteLine() const { return firstHighLine_; }
 
  private:
   void ScanLineEnds();
   void ScanEncoding();
+  void SplitAfterEnd(int editorLine);
 
   std::string bytes_;
   size_t textEnd_ = 0;             // the first byte 26, or the size
@@ -39,6 +49,8 @@ class RawText {
   int crOnlyEnds_ = 0, crLfEnds_ = 0, lfEnds_ = 0;
   bool lfOnly_ = false;
   int cutLine_ = 0;
+  std::vector<Line> afterEnd_;
+  int firstHighLine_ = 0;
   bool bom_ = false;
   bool looksUtf8_ = false;
 };

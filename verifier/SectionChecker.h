@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -31,11 +32,37 @@ class SectionChecker {
   static std::string WhyNotCount(const std::string& text);
 
  private:
+  // Why a section that the readers do not see is missing, found in the file before any
+  // message is written, so that the message stands at the line that explains it.
+  struct Explanation {
+    enum class Kind {
+      None,
+      ReadAsValue,
+      Swallowed,
+      AfterEndOfText,
+      AfterByteOrderMark,
+      Misspelt,
+      Unknown
+    };
+    Kind kind = Kind::None;
+    size_t line = 0;  // reader line (editor line for AfterEndOfText)
+  };
+
   std::vector<size_t> HeaderLines(const std::string& header) const;
+  bool Missing(const std::string& header) const;
+  void FindRecordLines();
+  void FindBlankEnds();
+  void ExplainMissing();
+  void MatchUnknownHeaders(const std::vector<std::string>& unexplained);
+  std::vector<size_t> UnknownHeaderLines() const;
+  void ReportMissing(const std::string& header);
+  std::string SwallowedBy(size_t line) const;
+
   void CheckTitles();
   void CheckValuesThatAreHeaders();
   void CheckComments();
-  void CheckSwallowingComment(const StoryLayout::CommentBlock& block);
+  void CheckDescriptionPageHeader(size_t line);
+  void CheckSwallowingComment(size_t block);
   void CheckMisspeltHeaders();
   void CheckRepeats();
   void CheckCovers();
@@ -48,4 +75,8 @@ class SectionChecker {
   std::string folder_;
   bool countUsable_ = false;
   size_t countLine_ = 0;
+  std::vector<bool> inRecord_;                  // the six lines after a page header
+  std::vector<size_t> blankEnd_;                // per comment block: the line of blanks that
+                                                // was meant to end it, or SIZE_MAX
+  std::map<std::string, Explanation> missing_;  // header -> why it is not read
 };

@@ -1,5 +1,8 @@
 #include "verifier/StoryChecker.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
 
 #include "platform/files/DirSearch.h"
@@ -24,6 +27,18 @@ class SummaryRecorder : public StorySummarySink {
   void LoadCover(const std::string&) override {}
 };
 
+// Why the story library cannot open the file, in the author's words: the library's own
+// message carries the system's text, which is not French.
+std::string WhyNotOpened(const std::string& path) {
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0) return "il n'existe pas";
+  if (S_ISDIR(st.st_mode)) return "c'est un dossier";
+  if (!S_ISREG(st.st_mode))
+    return "ce n'est pas un fichier ordinaire, mais un tube ou un périphérique";
+  if (access(path.c_str(), R_OK) != 0) return "droits d'accès insuffisants";
+  return "le système refuse de l'ouvrir";
+}
+
 std::string Hex(unsigned char c) {
   char text[8];
   std::snprintf(text, sizeof text, "0x%02X", c);
@@ -41,7 +56,9 @@ void StoryChecker::Check(const std::string& path) {
     const StoryLayout layout(path);
     CheckName(file, path);
     if (!raw.Load(path)) {
-      file.FileError("le fichier ne peut pas être lu en entier");
+      file.FileError(finding::kReadFailed,
+                     "le fichier ne peut pas être lu en entier : Korinda s'arrête sur lui, et "
+                     "les histoires qu'il trouve après lui manquent dans la liste");
       return;
     }
     CheckBytes(file, raw);
@@ -52,44 +69,57 @@ void StoryChecker::Check(const std::string& path) {
     sections.Run();
     PageChecker pages(file, layout, path, FolderOf(path));
     pages.Run(sections.PageCountUsable() ? summary.pageCount : 0, sections.PageCountLine());
-  } catch (const InOutError& error) {
-    file.FileError(std::string(error.what()) + " : Korinda arrête ici la recherche des histoires");
+  } catch (const InOutError&) {
+    file.FileError(finding::kOpenFailed,
+                   "le fichier ne peut pas être ouvert (" + WhyNotOpened(path) +
+                       ") : Korinda arrête ici la recherche des histoires ; celle-ci et celles "
+                       "qu'il trouve après elle manquent dans la liste");
   }
 }
 
 void StoryChecker::CheckName(FileReport& file, const std::string& path) {
   if (!MatchesMask(path.substr(FolderOf(path).size()), "*.KRN"))
-    file.FileError("le nom ne se termine pas par .KRN : Korinda ne trouvera pas cette histoire");
+    file.FileError(finding::kNotKrnName,
+                   "le nom ne se termine pas par .KRN : Korinda ne trouve pas ce fichier, et "
+                   "l'histoire n'apparaît pas dans la liste");
 }
 
 void StoryChecker::CheckBytes(FileReport& file, const RawText& raw) {
   if (raw.LfOnly())
-    file.FileError(
-        "fins de ligne LF seul (format Linux) : Korinda lit le fichier comme une "
-        "seule ligne et n'y reconnaît aucune section ; enregistrez-le en CR LF");
+    file.FileError(finding::kLfOnly,
+                   "fins de ligne LF seul (format Linux) : Korinda lit le fichier comme une "
+                   "seule ligne et n'y reconnaît aucune section, l'histoire n'apparaît pas dans "
+                   "la liste ; enregistrez-le en CR LF");
   for (int line : raw.LoneLfLines())
-    file.AtEditorLine(line, Severity::Error,
-                      "fin de ligne LF seule : Korinda lit cette ligne et la suivante comme "
-                      "une seule ; enregistrez le fichier en CR LF");
+    file.AtEditorLine(line, Severity::Error, finding::kLoneLf,
+                      "fin de ligne LF seule : Korinda lit cette ligne et la suivante comme une "
+                      "seule, et tout ce qui suit dans la section est décalé d'une ligne ; "
+                      "enregistrez le fichier en CR LF");
   if (raw.MixedCrEnds())
-    file.FileWarning(
-        "fins de ligne mélangées (CR LF et CR seul) : enregistrez le fichier en "
-        "CR LF");
+    file.FileWarning(finding::kMixedLineEnds,
+                     "fins de ligne mélangées (CR LF et CR seul) : Korinda les lit bien, mais "
+                     "d'autres éditeurs comptent les lignes autrement ; enregistrez le fichier "
+                     "en CR LF");
   if (raw.CutByEndOfText() > 0)
-    file.AtEditorLine(raw.CutByEndOfText(), Severity::Error,
-                      "octet 26 (fin de texte) : Korinda ne lit rien de ce qui le suit");
+    file.AtEditorLine(raw.CutByEndOfText(), Severity::Error, finding::kEndOfTextByte,
+                      "octet 26 (fin de texte) : Korinda ne lit rien de ce qui le suit, rien "
+                      "de la suite ne sera montré ; supprimez cet octet");
   if (raw.Utf8ByteOrderMark())
-    file.AtEditorLine(1, Severity::Error,
-                      "marque UTF-8 (BOM) en tête du fichier : la première ligne n'est pas "
-                      "reconnue ; enregistrez en Windows-1252 (ANSI)");
+    file.AtEditorLine(1, Severity::Error, finding::kUtf8Bom,
+                      "marque UTF-8 (BOM) en tête du fichier : Korinda la lit comme trois "
+                      "caractères au début de la première ligne, qui n'est donc pas reconnue ; "
+                      "enregistrez en Windows-1252 (ANSI)");
   else if (raw.LooksLikeUtf8())
-    file.FileError(
-        "le fichier semble enregistré en UTF-8 : les lettres accentuées "
-        "s'afficheront mal (« Ã© » pour « é ») ; enregistrez en Windows-1252 (ANSI)");
+    file.AtEditorLine(raw.FirstHighByteLine(), Severity::Error, finding::kUtf8Text,
+                      "le fichier semble enregistré en UTF-8 : les lettres accentuées "
+                      "s'afficheront mal (« Ã© » pour « é ») ; enregistrez en Windows-1252 "
+                      "(ANSI)");
   if (raw.Utf8ByteOrderMark() || raw.LooksLikeUtf8()) return;
   for (const auto& [line, byte] : raw.UndefinedBytes())
-    file.AtEditorLine(line, Severity::Error,
-                      "octet " + Hex(byte) + " : ce n'est pas un caractère Windows-1252");
+    file.AtEditorLine(line, Severity::Error, finding::kUndefinedByte,
+                      "octet " + Hex(byte) +
+                          " : ce n'est pas un caractère Windows-1252, l'enfant verra à sa place "
+                          "un signe inattendu ou rien");
 }
 
 SummaryResult StoryChecker::ReadSummary(const std::string& path) {

@@ -11,6 +11,7 @@
 #include "platform/StoryRoots.h"
 #include "platform/files/FilePaths.h"
 #include "story/Dirscan.h"
+#include "verifier/Findings.h"
 #include "verifier/LibraryChecker.h"
 #include "verifier/Report.h"
 #include "verifier/StoryChecker.h"
@@ -20,20 +21,25 @@ namespace {
 constexpr int kClean = 0, kProblems = 1, kBadUsage = 2;
 
 const char* const kUsage =
-    "Usage : korinda-verifier [-q] [FICHIER.KRN|DOSSIER...]\n"
+    "Usage : korinda-verifier [-q] [--format=gcc|json] [FICHIER.KRN|DOSSIER...]\n"
     "Vérifie des histoires Korinda comme le lecteur les lit.\n"
     "Sans argument, vérifie tout ce que Korinda listerait : le dossier du programme,\n"
     "« Histoires Korinda » dans les Documents de l'utilisateur et les dossiers de\n"
     "KORINDA_HISTOIRES.\n"
     "Un dossier est parcouru comme Korinda le parcourt : ses fichiers .KRN, puis ses\n"
-    "sous-dossiers. Chaque problème est écrit sur une ligne :\n"
-    "  fichier:ligne: erreur: message        (l'histoire ne s'affichera pas comme prévu)\n"
-    "  fichier:ligne: avertissement: message (elle marche, mais c'est fragile)\n"
+    "sous-dossiers. Chaque problème est écrit sur une ligne, avec son code :\n"
+    "  fichier:ligne: erreur: message [K012]        (l'histoire ne s'affichera pas comme prévu)\n"
+    "  fichier:ligne: avertissement: message [K039] (elle marche, mais c'est fragile)\n"
     "puis un bilan (par exemple « 3 erreurs, 1 avertissement dans 4 histoires »).\n"
+    "Chaque code est expliqué, avec un exemple, dans « man korinda-verifier ».\n"
     "\n"
     "Options :\n"
-    "  -q, --quiet  seulement les lignes des problèmes, sans bilan\n"
-    "  -h, --help   affiche cette aide\n"
+    "  -q, --quiet       seulement les lignes des problèmes, sans bilan\n"
+    "  --format=gcc      une ligne par problème, comme ci-dessus (par défaut)\n"
+    "  --format=json     un tableau JSON, un objet par problème (file, line, level,\n"
+    "                    code, message), sans bilan\n"
+    "  -h, --help        affiche cette aide\n"
+    "  --version         affiche la version\n"
     "\n"
     "Code de sortie : 0 sans erreur, 1 s'il y a au moins une erreur, 2 si la commande\n"
     "est mal écrite (option inconnue, chemin introuvable).\n";
@@ -41,6 +47,8 @@ const char* const kUsage =
 struct Options {
   bool quiet = false;
   bool help = false;
+  bool version = false;
+  Format format = Format::Gcc;
   std::vector<std::string> paths;
 };
 
@@ -61,6 +69,14 @@ std::string ParseArguments(int argc, char** argv, Options& options) {
       options.quiet = true;
     else if (!onlyPaths && (arg == "-h" || arg == "--help"))
       options.help = true;
+    else if (!onlyPaths && arg == "--version")
+      options.version = true;
+    else if (!onlyPaths && arg == "--format=gcc")
+      options.format = Format::Gcc;
+    else if (!onlyPaths && arg == "--format=json")
+      options.format = Format::Json;
+    else if (!onlyPaths && arg.rfind("--format", 0) == 0)
+      return "format inconnu « " + arg + " » : écrivez --format=gcc ou --format=json";
     else if (!onlyPaths && arg.size() > 1 && arg[0] == '-')
       return "option inconnue « " + arg + " »";
     else
@@ -90,7 +106,9 @@ std::vector<FoundStory> Collect(const std::vector<std::string>& paths, Report& r
       return true;
     });
     if (stories.size() == before)
-      report.Add(path, 0, Severity::Warning, "aucun fichier d'histoire .KRN dans ce dossier");
+      report.Add(path, 0, Severity::Warning, finding::kFolderWithoutStories,
+                 "aucun fichier d'histoire .KRN dans ce dossier : Korinda n'y trouvera aucune "
+                 "histoire");
   }
   return stories;
 }
@@ -102,6 +120,11 @@ std::string MissingPath(const std::vector<std::string>& paths) {
   return {};
 }
 
+// Qt's own warnings (a missing runtime folder, font look-ups) are not the author's concern,
+// and would be the only English on the output: the checker says everything it has to say
+// itself.
+void DropQtMessages(QtMsgType, const QMessageLogContext&, const QString&) {}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -112,12 +135,17 @@ int main(int argc, char** argv) {
     std::cout << kUsage;
     return kClean;
   }
+  if (options.version) {
+    std::cout << "korinda-verifier (Korinda) " KORINDA_VERSION "\n";
+    return kClean;
+  }
   const std::string missing = MissingPath(options.paths);
   if (!missing.empty()) return UsageError("« " + missing + " » n'existe pas");
 
   // Font metrics need a GUI application, not a display; narration is opened, never played.
   if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   setenv("SDL_AUDIODRIVER", "dummy", 1);
+  qInstallMessageHandler(DropQtMessages);
   QGuiApplication application(argc, argv);
   // No path: the folders that the player beside this checker searches, in its order.
   if (options.paths.empty())
@@ -129,7 +157,7 @@ int main(int argc, char** argv) {
   for (const FoundStory& story : stories) checker.Check(story.Path());
   LibraryChecker(report).Check(stories);
 
-  report.PrintProblems(std::cout);
-  if (!options.quiet) std::cout << report.Summary() << '\n';
+  report.PrintProblems(std::cout, options.format);
+  if (!options.quiet && options.format == Format::Gcc) std::cout << report.Summary() << '\n';
   return report.Errors() > 0 ? kProblems : kClean;
 }

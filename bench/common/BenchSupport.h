@@ -95,7 +95,8 @@ inline std::string StoryTitle(int index) {
          Sentences()[index % Sentences().size()].substr(0, 40);
 }
 
-// A story file: title, description, cover, page count, then `pages` records of six lines.
+// A story file: title, description, cover, page count, then `pages` records of six lines;
+// each page's picture is named by `pictureFormat`, its "%d" replaced by the page number.
 inline std::string StoryText(int index, int pages,
                              const std::string& pictureFormat = "page%d.bmp") {
   const auto& s = Sentences();
@@ -113,10 +114,10 @@ inline std::string StoryText(int index, int pages,
   line(std::to_string(pages));
   line("");
   for (int p = 1; p <= pages; ++p) {
-    char picture[64];
-    std::snprintf(picture, sizeof picture, pictureFormat.c_str(), p);
+    std::string picture = pictureFormat;
+    picture.replace(picture.find("%d"), 2, std::to_string(p));
     line("[ITEM_" + std::to_string(p) + "]");
-    line(std::string("images\\") + picture);
+    line("images\\" + picture);
     line("sons\\page" + std::to_string(p) + ".ogg");
     line("0");
     line(s[(index + p) % s.size()]);
@@ -132,6 +133,12 @@ inline void WriteFile(const std::filesystem::path& path, const std::string& byte
   std::ofstream(path, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
 }
 
+// `n` (0 to 99) in two digits, "07". Names are built as strings, not printed into fixed
+// buffers: the compiler cannot always tell that a buffer is large enough and warns.
+inline std::string TwoDigits(int n) {
+  return std::string(n < 10 ? "0" : "") + std::to_string(n);
+}
+
 // 2,000 story files of 30 pages in 200 folders, three levels deep: 5 collections of 3
 // series of 12 folders; eleven files in each folder of the last level, four in each
 // collection folder. Returns their paths.
@@ -140,8 +147,7 @@ inline std::vector<std::string> WriteLibrary(const std::filesystem::path& root) 
   int index = 0;
   const auto write = [&](const std::filesystem::path& folder, int count) {
     for (int f = 0; f < count; ++f, ++index) {
-      char name[32];
-      std::snprintf(name, sizeof name, "conte%02d.KRN", f);
+      const std::string name = "conte" + TwoDigits(f) + ".KRN";
       WriteFile(folder / name, StoryText(index, 30));
       files.push_back((folder / name).string());
     }
@@ -151,9 +157,7 @@ inline std::vector<std::string> WriteLibrary(const std::filesystem::path& root) 
     write(collection, 4);
     for (int b = 0; b < 3; ++b)
       for (int c = 0; c < 12; ++c) {
-        char folder[32];
-        std::snprintf(folder, sizeof folder, "serie%d/histoires%02d", b, c);
-        write(collection / folder, 11);
+        write(collection / ("serie" + std::to_string(b)) / ("histoires" + TwoDigits(c)), 11);
       }
   }
   return files;

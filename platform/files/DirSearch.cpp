@@ -12,11 +12,6 @@
 #include <string>
 #include <vector>
 
-struct DirSearch::State {
-  std::vector<TSearchRec> entries;
-  size_t next = 0;
-};
-
 namespace {
 
 // Windows file systems order names by their upper-case form, so '_' comes after letters.
@@ -55,11 +50,6 @@ bool DescribeEntry(int folderFd, const char* name, TSearchRec& rec) {
   return true;
 }
 
-bool Allowed(uint32_t attr, uint32_t allowed) {
-  const uint32_t restricted = faHidden | faSysFile | faVolumeID | faDirectory;
-  return (attr & restricted & ~allowed) == 0;
-}
-
 // Reads `folder` once and describes the entries that `wanted` asks for, in name order.
 // `wanted` is asked first with the name and the type the listing gives (DT_UNKNOWN when the
 // file system does not say), so that entries of no interest are never looked at; then again
@@ -83,13 +73,6 @@ std::vector<TSearchRec> ReadFolder(const std::string& folder, WantedName wantedN
 
 }  // namespace
 
-DirSearch::DirSearch(const std::string& folder, const std::string& mask, uint32_t allowed)
-    : state_(std::make_unique<State>()) {
-  state_->entries = ReadFolder(
-      folder, [&mask](const char* name, unsigned char) { return MatchesMask(name, mask); },
-      [allowed](const TSearchRec& rec) { return Allowed(rec.Attr, allowed); });
-}
-
 std::vector<TSearchRec> ListFolder(const std::string& folder, const std::string& mask) {
   return ReadFolder(
       folder,
@@ -102,14 +85,6 @@ std::vector<TSearchRec> ListFolder(const std::string& folder, const std::string&
       [&mask](const TSearchRec& rec) {
         return (rec.Attr & faDirectory) ? true : MatchesMask(rec.Name, mask);
       });
-}
-
-DirSearch::~DirSearch() = default;
-
-bool DirSearch::Next(TSearchRec& rec) {
-  if (state_->next >= state_->entries.size()) return false;
-  rec = std::move(state_->entries[state_->next++]);
-  return true;
 }
 
 bool MatchesMask(const std::string& name, const std::string& mask) {

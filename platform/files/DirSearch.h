@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,7 +12,6 @@ enum : uint32_t {
   faVolumeID = 8,
   faDirectory = 16,
   faArchive = 32,
-  faAnyFile = 63,
 };
 
 // One directory entry: its name without folder, attribute bits, size in bytes and
@@ -31,36 +29,16 @@ struct TSearchRec {
   uint64_t Inode = 0;
 };
 
-// A directory search over one folder. Yields the entries whose names match `mask`
-// (wildcards '*' and '?', case-blind, on the whole name; "*.*" and "*" match every name),
-// "." and ".." included, in name order compared case-blind byte by byte. An entry is passed
-// over when it has one of the bits hidden, system, volume label or folder that `allowed`
-// does not hold (so normal files always come). A folder that cannot be listed, or whose
-// path is too long, yields nothing. The folder is read when the search starts and closed
-// at once: an open search holds no descriptor.
-class DirSearch {
- public:
-  // `folder` ends in '/'.
-  DirSearch(const std::string& folder, const std::string& mask, uint32_t allowed);
-  ~DirSearch();
-  DirSearch(const DirSearch&) = delete;
-  DirSearch& operator=(const DirSearch&) = delete;
-
-  // Fills `rec` with the next entry; false when there is none left.
-  bool Next(TSearchRec& rec);
-
- private:
-  struct State;
-  std::unique_ptr<State> state_;
-};
-
 // One listing of `folder` (ending in '/') for a search below it: every folder and every
-// other entry whose name matches `mask`, "." and ".." left out, each described once, hidden
-// ones included, in the order of DirSearch. What a file pass and a folder pass of the same
-// folder both need, read at once; plain files that do not match are never looked at.
+// other entry whose name matches `mask` (see MatchesMask), "." and ".." left out, each
+// described once, hidden ones included, in name order compared case-blind byte by byte. What
+// a file pass and a folder pass of the same folder both need, read at once and closed before
+// it returns; plain files that do not match are never looked at. A folder that cannot be
+// listed, or whose path is too long, yields nothing.
 std::vector<TSearchRec> ListFolder(const std::string& folder, const std::string& mask);
 
-// Whether `name` matches the wildcard `mask` ('*', '?'), case-blind over the whole name.
+// Whether `name` matches the wildcard `mask` ('*', '?'), case-blind over the whole name;
+// "*.*" and "*" match every name.
 bool MatchesMask(const std::string& name, const std::string& mask);
 
 // Sets `device` and `inode` to those of the folder at `folder` (links followed); false when

@@ -13,23 +13,23 @@ ReadOnlyFile::~ReadOnlyFile() {
 
 bool ReadOnlyFile::Open(const std::string& path, std::string& error) {
   if (path.empty()) {
-    error = strerror(ENOENT);
+    error = FileErrorReason(ENOENT);
     return false;
   }
   // O_NONBLOCK keeps the open of a pipe without writer (or of a device) from waiting.
   const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) {
-    error = strerror(errno);
+    error = FileErrorReason(errno);
     return false;
   }
   struct stat st;
   if (fstat(fd, &st) != 0) {
-    error = strerror(errno);
+    error = FileErrorReason(errno);
     close(fd);
     return false;
   }
   if (!S_ISREG(st.st_mode)) {
-    error = S_ISDIR(st.st_mode) ? strerror(EISDIR) : "not a regular file";
+    error = S_ISDIR(st.st_mode) ? FileErrorReason(EISDIR) : kNotARegularFile;
     close(fd);
     return false;
   }
@@ -43,7 +43,25 @@ long ReadOnlyFile::Read(char* buffer, size_t size, std::string& error) {
     const ssize_t n = read(fd_, buffer, size);
     if (n >= 0) return static_cast<long>(n);
     if (errno == EINTR) continue;
-    error = strerror(errno);
+    error = FileErrorReason(errno);
     return -1;
+  }
+}
+
+std::string FileErrorReason(int errnum) {
+  switch (errnum) {
+    case ENOENT:
+    case ENOTDIR:  // a folder of the path is a file
+      return "fichier introuvable";
+    case EACCES:
+    case EPERM:
+      return "accès refusé";
+    case EISDIR:
+      return "c'est un dossier";
+    case EFBIG:
+    case EOVERFLOW:
+      return "fichier trop grand";
+    default:
+      return std::string("erreur du système (") + strerror(errnum) + ")";
   }
 }

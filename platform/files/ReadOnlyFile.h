@@ -13,14 +13,23 @@ class ReadOnlyFile {
   ReadOnlyFile(const ReadOnlyFile&) = delete;
   ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
 
-  // Opens `path`; false with the reason in `error` when it cannot be opened or is not a
-  // regular file.
+  // Opens `path`; false with the reason in `error` (in French, see FileErrorReason) when it
+  // cannot be opened or is not a regular file.
   bool Open(const std::string& path, std::string& error);
 
   // Reads up to `size` bytes into `buffer`: the count read, 0 at the end of the file, or -1
-  // with the reason in `error`.
+  // with the reason in `error` (in French).
   long Read(char* buffer, size_t size, std::string& error);
 
  private:
   int fd_ = -1;
 };
+
+// Why a file could not be opened or read, in French, for the system's error number: the
+// cases the program meets have a sentence of their own ("fichier introuvable", "accès
+// refusé", "c'est un dossier", "fichier trop grand"); any other gives "erreur du système"
+// followed by the system's own text in parentheses.
+std::string FileErrorReason(int errnum);
+
+// The reason given for an existing entry that is no regular file (a pipe, device or socket).
+inline constexpr const char* kNotARegularFile = "ce n'est pas un fichier ordinaire";

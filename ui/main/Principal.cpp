@@ -11,6 +11,7 @@
 #include <QShowEvent>
 #include <QStringDecoder>
 #include <QStyledItemDelegate>
+#include <QTextCursor>
 
 #include "controls/OutlookBtn.h"
 #include "platform/Application.h"
@@ -281,13 +282,24 @@ std::string TForm1::CurrentTitle() {
 }
 
 void TForm1::ClearDescription() {
-  descriptionLines_.clear();
+  descriptionLineCount_ = 0;
   Memo1->clear();
+  descriptionEnd_ = QTextCursor(Memo1->document());
 }
 
+// Each line goes at the end of the memo's text, at a cost that does not grow with the lines
+// before it. Not appendPlainText: it adds no line break to a memo whose text is still empty,
+// which would merge leading empty lines. The insertion cursor is kept at the end (text
+// inserted where it stands carries it along) and edits in one block, so that it never lays
+// out a line to find its place. The memo's own cursor stays at the start, so the first lines
+// stay in view; it too is carried along by text inserted into an empty memo, hence the check.
 void TForm1::AppendDescriptionLine(const std::string& line) {
-  descriptionLines_.append(FromStoryText(line));
-  Memo1->setPlainText(descriptionLines_.join(QLatin1Char('\n')));
+  if (descriptionEnd_.isNull()) descriptionEnd_ = QTextCursor(Memo1->document());
+  descriptionEnd_.beginEditBlock();
+  if (descriptionLineCount_++ > 0) descriptionEnd_.insertBlock();
+  descriptionEnd_.insertText(FromStoryText(line));
+  descriptionEnd_.endEditBlock();
+  if (Memo1->textCursor().position() != 0) Memo1->moveCursor(QTextCursor::Start);
 }
 
 void TForm1::LoadCover(const std::string& path) {

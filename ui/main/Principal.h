@@ -1,7 +1,7 @@
 #pragma once
 
 #include <QByteArray>
-#include <QStringList>
+#include <QTextCursor>
 #include <QWidget>
 #include <memory>
 #include <string>
@@ -91,6 +91,8 @@ class TForm1 : public QWidget, public CatalogueHost {
   QDialog* viewer_ = nullptr;
   // The folders that the catalogue passes search, the program folder first; fixed at creation.
   std::vector<std::string> storyRoots_;
-  // Memo1's lines as shown, so that empty description lines are kept as lines.
-  QStringList descriptionLines_;
+  // Lines in Memo1 since it was last cleared: every line after the first starts a new one.
+  int descriptionLineCount_ = 0;
+  // Where the next description line goes: the end of Memo1's text.
+  QTextCursor descriptionEnd_;
 };

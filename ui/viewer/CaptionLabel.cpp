@@ -68,3 +68,9 @@ void TCaptionLabel::mouseReleaseEvent(QMouseEvent* event) {
   pressed_ = false;
   if (click) emit clicked();
 }
+
+// Qt reports the second press of a double click as a double click, and by default hands it
+// on as a press. It starts no click here, so a double click replays the narration once.
+void TCaptionLabel::mouseDoubleClickEvent(QMouseEvent*) {
+  pressed_ = false;
+}

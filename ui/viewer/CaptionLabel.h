@@ -25,13 +25,15 @@ class TCaptionLabel : public QWidget {
   QSize sizeHint() const override;
 
  signals:
-  // A press and release of the left button on the label.
+  // A press and release of the left button on the label; the second press of a double click
+  // starts no click.
   void clicked();
 
  protected:
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
 
  private:
   QString caption_;

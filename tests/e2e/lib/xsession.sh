@@ -52,11 +52,15 @@ before() { awk -v end="$1" -v t="$(now)" 'BEGIN { exit !(t < end) }'; }
 deadline() { awk -v s="$1" -v t="$(now)" 'BEGIN { printf "%.3f", t + s }'; }
 
 # An X server of its own on a free display; DISPLAY is exported once it answers.
+# -noreset: by default the server resets itself whenever its last client leaves (the check
+# below, a tool such as xdotool or import, the program between two starts), and a client
+# that connects while it resets is refused ("could not connect to display"). Measured: 8 of
+# 150 back-to-back connections refused without it, none with it.
 start_xvfb() {  # WIDTHxHEIGHTxDEPTH [Xvfb options, e.g. -dpi 96...]
   local screen=$1 end
   shift
   : >"$WORK/display"
-  Xvfb -displayfd 3 -screen 0 "$screen" "$@" -nolisten tcp \
+  Xvfb -displayfd 3 -noreset -screen 0 "$screen" "$@" -nolisten tcp \
     3>"$WORK/display" 2>"$WORK/xvfb.log" &
   XVFB_PID=$!
   end=$(deadline 20)

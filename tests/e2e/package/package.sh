@@ -93,11 +93,12 @@ for p in libqt6widgets6 libqt6gui6 qt6-qpa-plugins libsdl2-mixer-2.0-0; do
   grep -Eq "(^|, )$p( |,|$)" <<<"$depends" || fail "the .deb does not depend on $p: $depends"
 done
 
-# --- lintian: no error and no warning, but for the tags the package overrides with a reason.
+# --- lintian: no error and no warning, and nothing overridden.
 lintian --pedantic --info --show-overrides "$DEB" >"$WORK/lintian.log" 2>&1
 grep -E '^[EW]: ' "$WORK/lintian.log" >"$WORK/lintian-problems" &&
   fail "lintian: $(cat "$WORK/lintian-problems")"
-grep -q '^O: korinda: ' "$WORK/lintian.log" || fail "lintian did not read the package's overrides"
+grep -E '^O: ' "$WORK/lintian.log" >"$WORK/lintian-overridden" &&
+  fail "lintian tags overridden: $(cat "$WORK/lintian-overridden")"
 [ "$(dpkg-deb -f "$DEB" Section)" = education ] || fail "section: $(dpkg-deb -f "$DEB" Section)"
 
 # --- Installed by dpkg into a scratch root with its own package database: twice (the second
@@ -131,7 +132,7 @@ done
 
 # Nothing else but the commands, menu entry, icons, AppStream file, manual pages and documents.
 (cd "$ROOT" && find . -path ./var -prune -o \( -type f -o -type l \) -print | sort) >"$WORK/deb-files"
-grep -v -E '^\./usr/lib/korinda/|^\./usr/share/korinda/|^\./usr/bin/korinda(-verifier)?$|^\./usr/share/applications/korinda\.desktop$|^\./usr/share/icons/hicolor/[0-9]+x[0-9]+/apps/korinda\.png$|^\./usr/share/metainfo/example\.vostrel\.korinda\.metainfo\.xml$|^\./usr/share/man/fr/man1/korinda(-verifier)?\.1\.gz$|^\./usr/share/doc/korinda/(copyright|changelog\.gz)$|^\./usr/share/lintian/overrides/korinda$' \
+grep -v -E '^\./usr/lib/korinda/|^\./usr/share/korinda/|^\./usr/bin/korinda(-verifier)?$|^\./usr/share/applications/korinda\.desktop$|^\./usr/share/icons/hicolor/[0-9]+x[0-9]+/apps/korinda\.png$|^\./usr/share/metainfo/example\.vostrel\.korinda\.metainfo\.xml$|^\./usr/share/man/man1/korinda(-verifier)?\.1\.gz$|^\./usr/share/doc/korinda/(copyright|changelog\.gz)$' \
   "$WORK/deb-files" >"$WORK/stray" && fail "unexpected files in the .deb: $(cat "$WORK/stray")"
 
 launcher=$ROOT/usr/bin/korinda
@@ -145,7 +146,7 @@ grep -q '^cd ' "$launcher" && fail "/usr/bin/korinda changes the current folder"
 
 # --- Manual pages: French, formatted without a warning, saying where stories go.
 for page in korinda korinda-verifier; do
-  file=$ROOT/usr/share/man/fr/man1/$page.1.gz
+  file=$ROOT/usr/share/man/man1/$page.1.gz
   [ -f "$file" ] || fail "manual page $page missing"
   LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$file" >"$WORK/man-$page.txt" \
     2>"$WORK/man-$page.log" || fail "man $page failed"
@@ -154,10 +155,6 @@ for page in korinda korinda-verifier; do
   grep -q 'Histoires Korinda' "$WORK/man-$page.txt" || fail "manual page $page: no user's folder"
 done
 grep -q 'KORINDA_HISTOIRES' "$WORK/man-korinda.txt" || fail "man korinda does not name KORINDA_HISTOIRES"
-# Each overridden lintian tag comes with its reason, on the line above it.
-awk '/^korinda: / && prev !~ /^# ./ { print; bad = 1 } { prev = $0 } END { exit bad }' \
-  "$ROOT/usr/share/lintian/overrides/korinda" >"$WORK/bare" ||
-  fail "lintian overrides without a reason: $(cat "$WORK/bare")"
 for f in copyright changelog.gz; do
   [ -f "$ROOT/usr/share/doc/korinda/$f" ] || fail "/usr/share/doc/korinda/$f missing"
 done

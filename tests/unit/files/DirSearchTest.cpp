@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <filesystem>
 #include <ostream>
 #include <string>
@@ -41,33 +42,39 @@ INSTANTIATE_TEST_SUITE_P(
                     MaskCase{"\xc9T\xc9.KRN", "\xe9t\xe9.KRN", false},  // ASCII letters only
                     MaskCase{"ABC", "abc", true}, MaskCase{"", "*", true},
                     MaskCase{"a", "", false}),
-    [](const auto& info) { return "case_" + std::to_string(info.index); });
+    // "Story.Krn" ~ "*.KRN" -> "Story_Krn_as_x_KRN_1": name, mask ('*' as x), row.
+    [](const auto& info) {
+      std::string name = info.param.name + "_as_" + info.param.mask;
+      for (char& c : name)
+        if (c == '*')
+          c = 'x';
+        else if (!isalnum(static_cast<unsigned char>(c)))
+          c = '_';
+      return name + "_" + std::to_string(info.index);
+    });
 
 using Names = std::vector<std::string>;
 
-Names List(const std::string& folder, const std::string& mask, uint32_t allowed) {
-  DirSearch search(folder, mask, allowed);
+Names List(const std::string& folder, const std::string& mask) {
   Names names;
-  TSearchRec rec;
-  while (search.Next(rec)) names.push_back(rec.Name);
+  for (const TSearchRec& rec : ListFolder(folder, mask)) names.push_back(rec.Name);
   return names;
 }
 
 TSearchRec Entry(const std::string& folder, const std::string& name) {
-  DirSearch search(folder, name, faAnyFile);
-  TSearchRec rec;
-  EXPECT_TRUE(search.Next(rec)) << name;
-  return rec;
+  for (TSearchRec& rec : ListFolder(folder, "*"))
+    if (rec.Name == name) return rec;
+  ADD_FAILURE() << name << " not listed";
+  return {};
 }
 
-TEST(DirSearch, NameOrderIsCaseBlindByteByByte) {
+TEST(ListFolder, NameOrderIsCaseBlindByteByByte) {
   TempDir dir;
   for (const char* f : {"b", "_u", "C", "a", "Ab", "aa", "B1", "\xe9"}) dir.Write(f, "");
-  EXPECT_EQ(List(dir.Path(), "*.*", faAnyFile),
-            (Names{".", "..", "a", "aa", "Ab", "b", "B1", "C", "_u", "\xe9"}));
+  EXPECT_EQ(List(dir.Path(), "*.*"), (Names{"a", "aa", "Ab", "b", "B1", "C", "_u", "\xe9"}));
 }
 
-TEST(DirSearch, AttributesAsWindowsWouldShowThem) {
+TEST(ListFolder, AttributesAsWindowsWouldShowThem) {
   TempDir dir;
   dir.Write("file.KRN", "12345");
   dir.Write(".hidden", "");
@@ -85,7 +92,6 @@ TEST(DirSearch, AttributesAsWindowsWouldShowThem) {
   EXPECT_EQ(link.Attr, uint32_t{faDirectory});
   EXPECT_EQ(link.Inode, Entry(dir.Path(), "folder").Inode);
   EXPECT_EQ(Entry(dir.Path(), "dangling").Attr & faDirectory, 0u);
-  EXPECT_EQ(Entry(dir.Path(), ".").Attr, uint32_t{faDirectory});  // not hidden
 
   if (geteuid() != 0) {  // root may write anything
     ASSERT_EQ(chmod((dir.Path() + "file.KRN").c_str(), 0444), 0);
@@ -93,25 +99,23 @@ TEST(DirSearch, AttributesAsWindowsWouldShowThem) {
   }
 }
 
-// Hidden and folder entries come only when allowed; normal files always come.
-TEST(DirSearch, AllowedBitsFilterEntries) {
+// Every folder comes, for the folder pass, whatever its name; other entries only when their
+// name matches; "." and ".." never.
+TEST(ListFolder, FoldersAlwaysOtherEntriesByMask) {
   TempDir dir;
-  dir.Write("f", "");
-  dir.Write(".h", "");
-  dir.Folder("d");
-  dir.Folder(".hd");
-  EXPECT_EQ(List(dir.Path(), "*.*", 0), (Names{"f"}));
-  EXPECT_EQ(List(dir.Path(), "*.*", faHidden), (Names{".h", "f"}));
-  EXPECT_EQ(List(dir.Path(), "*.*", faDirectory), (Names{".", "..", "d", "f"}));
-  EXPECT_EQ(List(dir.Path(), "*.*", faAnyFile), (Names{".", "..", ".h", ".hd", "d", "f"}));
-  EXPECT_EQ(List(dir.Path(), "?", faAnyFile), (Names{".", "d", "f"}));
+  for (const char* f : {"f", ".h", "ab", "s.KRN"}) dir.Write(f, "");
+  for (const char* d : {"d", ".hd", "longer"}) dir.Folder(d);
+  std::filesystem::create_symlink(dir.Path() + "absent", dir.Path() + "x");
+  EXPECT_EQ(List(dir.Path(), "*.*"), (Names{".h", ".hd", "ab", "d", "f", "longer", "s.KRN", "x"}));
+  EXPECT_EQ(List(dir.Path(), "?"), (Names{".hd", "d", "f", "longer", "x"}));
+  EXPECT_EQ(List(dir.Path(), "*.krn"), (Names{".hd", "d", "longer", "s.KRN"}));
 }
 
-TEST(DirSearch, FolderThatCannotBeListedYieldsNothing) {
+TEST(ListFolder, FolderThatCannotBeListedYieldsNothing) {
   TempDir dir;
-  EXPECT_TRUE(List(dir.Path() + "absent/", "*.*", faAnyFile).empty());
-  EXPECT_TRUE(List(dir.Write("plain", "") + "/", "*.*", faAnyFile).empty());
-  EXPECT_TRUE(List(dir.Path() + std::string(PATH_MAX, 'x') + "/", "*.*", faAnyFile).empty());
+  EXPECT_TRUE(List(dir.Path() + "absent/", "*.*").empty());
+  EXPECT_TRUE(List(dir.Write("plain", "") + "/", "*.*").empty());
+  EXPECT_TRUE(List(dir.Path() + std::string(PATH_MAX, 'x') + "/", "*.*").empty());
 }
 
 TEST(CurrentDirectory, EndsInSeparator) {

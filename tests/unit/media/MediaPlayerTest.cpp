@@ -205,4 +205,36 @@ TEST_F(IdleNarration, ANarrationStartedAgainKeepsTheDeviceOpen) {
   player.Stop();
 }
 
+std::string OpenMessage(TMediaPlayer& player, const std::string& path) {
+  player.SetFileName(path);
+  try {
+    player.Open();
+  } catch (const MediaError& error) {
+    return error.what();
+  }
+  return "opened";
+}
+
+// The message names the sound file and says in French what is wrong; the media library's
+// own words come only after, as a detail.
+TEST_F(Narration, FailedOpenSaysWhyInFrench) {
+  TMediaPlayer player;
+  const std::string missing = dir_.filePath("absent.wav").toStdString();
+  const std::string folder = dir_.filePath("dossier.wav").toStdString();
+  const std::string fifo = dir_.filePath("tube.wav").toStdString();
+  ASSERT_TRUE(QDir().mkpath(QString::fromStdString(folder)));
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const std::string text = Write("texte.wav", "not a sound at all");
+  EXPECT_EQ(OpenMessage(player, missing), "Fichier son introuvable : " + missing);
+  EXPECT_EQ(OpenMessage(player, folder),
+            "Fichier son illisible : " + folder + " (c'est un dossier)");
+  EXPECT_EQ(OpenMessage(player, fifo),
+            "Fichier son illisible : " + fifo + " (ce n'est pas un fichier ordinaire)");
+  const std::string notASound = "Fichier son illisible : " + text + " (ce n'est pas un son valide";
+  const std::string message = OpenMessage(player, text);
+  EXPECT_EQ(message.substr(0, notASound.size()), notASound);
+  EXPECT_EQ(message.back(), ')');
+  EXPECT_NE(message.find("; détail : "), std::string::npos) << message;
+}
+
 }  // namespace

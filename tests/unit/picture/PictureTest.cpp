@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QBuffer>
 #include <QDir>
@@ -151,6 +152,41 @@ TEST_F(PictureFiles, TopDownAndPalettedBitmapsAreComplete) {
   EXPECT_EQ(LoadWindowsBitmap(Write("indexed.bmp", Encoded(indexed, "bmp"))).size(), QSize(9, 3));
   EXPECT_THROW(LoadWindowsBitmap(Write("indexed-cut.bmp", Encoded(indexed, "bmp").chopped(4))),
                PictureError);
+}
+
+std::string PictureMessage(const std::function<void()>& load) {
+  try {
+    load();
+  } catch (const PictureError& error) {
+    return error.what();
+  }
+  return "loaded";
+}
+
+// The message names the picture and says in French what is wrong with it.
+TEST_F(PictureFiles, MessageSaysWhyInFrench) {
+  ASSERT_TRUE(QDir().mkpath(dir_.filePath("folder.png")));
+  ASSERT_EQ(mkfifo(Path("pipe.bmp").c_str(), 0600), 0);
+  const std::string junk = Write("junk.png", QByteArray(300, 'j'));
+  const std::string cut = Write("cut.bmp", TruncatedBmp());
+  EXPECT_EQ(PictureMessage([&] { LoadPictureFile(Path("absent.png")); }),
+            "Image introuvable : " + Path("absent.png"));
+  EXPECT_EQ(PictureMessage([&] { LoadPictureFile(Path("folder.png")); }),
+            "Image illisible : " + Path("folder.png") + " (c'est un dossier)");
+  EXPECT_EQ(PictureMessage([&] { LoadWindowsBitmap(Path("pipe.bmp")); }),
+            "Image illisible : " + Path("pipe.bmp") + " (ce n'est pas un fichier ordinaire)");
+  EXPECT_EQ(PictureMessage([&] { LoadPictureFile(junk); }),
+            "Image illisible : " + junk + " (ce n'est pas une image valide)");
+  EXPECT_EQ(PictureMessage([&] { LoadWindowsBitmap(cut); }),
+            "Image illisible : " + cut + " (ce n'est pas une image valide)");
+  EXPECT_EQ(PictureMessage([&] { LoadPictureFile(Write("big.png", EnormousPng())); }),
+            "Image trop grande : " + Path("big.png"));
+  if (geteuid() != 0) {  // root may read anything
+    const std::string closed = Write("closed.png", Encoded(Sample(4, 4), "png"));
+    ASSERT_EQ(chmod(closed.c_str(), 0), 0);
+    EXPECT_EQ(PictureMessage([&] { LoadPictureFile(closed); }),
+              "Image illisible : " + closed + " (accès refusé)");
+  }
 }
 
 }  // namespace

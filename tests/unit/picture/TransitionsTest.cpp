@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <algorithm>
+#include <ostream>
 
 #include "platform/Transitions.h"
 
@@ -38,6 +39,10 @@ struct WipeCase {
   int style, width, progress;
   std::string columns;  // N: new picture, o: old image
 };
+
+void PrintTo(const WipeCase& c, std::ostream* os) {
+  *os << "style " << c.style << ", width " << c.width << ", progress " << c.progress;
+}
 
 class WipeTest : public ::testing::TestWithParam<WipeCase> {};
 

@@ -73,6 +73,26 @@ TEST(FindFiles, MissingRootReportsNothing) {
   EXPECT_TRUE(Found(dir.Path() + "absent", "*.*", dir.Path()).empty());
 }
 
+// The current folder deleted while the program runs: an empty root cannot be read, and the
+// search must not fall back on the root of the file system. The callback stops at the first
+// file, so a search that strays ends at once.
+TEST(FindFiles, EmptyRootWhenTheCurrentFolderIsGoneFindsNothing) {
+  const auto previous = std::filesystem::current_path();
+  Paths found;
+  {
+    TempDir dir;
+    const std::string gone = dir.Folder("gone");
+    std::filesystem::current_path(gone);
+    std::filesystem::remove(gone);
+    FindFiles("", "*", [&](const std::string& path, const TSearchRec& rec) {
+      found.push_back(path + rec.Name);
+      return false;
+    });
+    std::filesystem::current_path(previous);
+  }
+  EXPECT_EQ(found, Paths{});
+}
+
 // Answering false stops the search at every level.
 TEST(FindFiles, FalseStopsEverythingAtOnce) {
   TempDir dir;

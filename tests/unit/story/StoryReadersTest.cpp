@@ -314,6 +314,51 @@ TEST(StoryReaderChunks, LinesAcrossChunkBoundariesReadWhole) {
   EXPECT_EQ(GetRecord(story), (Record{"pic.bmp", "snd.wav", "", longTitle, "", "fin"}));
 }
 
+// One 64 KiB chunk: `head`, a CR, a line of filler, then `last` and its CR as the chunk's
+// last byte. A head that starts with LF ends the line end of the chunk before.
+std::string Chunk(const std::string& head, const std::string& last) {
+  std::string chunk = head + "\r";
+  chunk += std::string(kChunk - chunk.size() - last.size() - 2, 'x');
+  return chunk + "\r" + last + "\r";
+}
+
+// Skipping the line end of such a last line reads the next chunk into the buffer: the line
+// must be compared with the header before that.
+TEST(StoryReaderChunks, HeaderEndingAChunkIsFound) {
+  TempDir dir;
+  const std::string path = dir.Write(
+      "chunk-end.KRN", Chunk("", "[TITLE]") + Chunk("\nLe titre", "[PAGECOUNT]") +
+                           Chunk("\n4", "[ITEM_1]") +
+                           Chunk("\npage.bmp\r\nson.wav\r\n\r\nUn\r\nDeux\r\nTrois", "[COMMENT]") +
+                           "\nUne ligne\r\n\r\n");
+
+  Lines titles;
+  ReadStoryTitles(path, [&](const std::string& t) { titles.push_back(t); });
+  EXPECT_EQ(titles, Lines{"Le titre"});
+
+  CurrentStory story;
+  SinkLog sink(story);
+  LoadStorySummary(path, sink, story);
+  EXPECT_EQ(sink.log, (Lines{"clear", "line:Une ligne", "line:"}));
+  EXPECT_EQ(story.PageCount, 4);
+
+  story.StoryFile = path;
+  SetRecord(story, kOld);
+  ReadPageRecord(1, story);
+  EXPECT_EQ(GetRecord(story), (Record{"page.bmp", "son.wav", "", "Un", "Deux", "Trois"}));
+}
+
+// The next chunk holds a header where the last line of the chunk before lay.
+TEST(StoryReaderChunks, LineEndingAChunkIsNotTakenForTheNextChunksHeader) {
+  TempDir dir;
+  const std::string path =
+      dir.Write("chunk-end.KRN",
+                Chunk("", "Bonjour") + Chunk("\nPas un titre", "[TITLE]") + "\nLe titre\r\n");
+  Lines titles;
+  ReadStoryTitles(path, [&](const std::string& t) { titles.push_back(t); });
+  EXPECT_EQ(titles, Lines{"Le titre"});
+}
+
 long PeakMemoryKiB() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);

@@ -41,7 +41,7 @@ TEST(AccentedNames, FoundOnlyAsTextIsAWarningThatNamesTheFileOnDisk) {
   EXPECT_EQ(run.exitCode, 0) << run.output;
   const std::string found =
       " n'est trouvée qu'en ignorant le codage des accents et les "
-      "majuscules : le fichier s'appelle ";
+      "majuscules : Korinda la trouve, mais pas forcément ailleurs ; le fichier s'appelle ";
   for (const std::string& message :
        {"page 1 : image « forêt.png »" + found + "« forêt.png »",
         "page 1 : narration « Écureuil.wav »" + found +
@@ -50,11 +50,12 @@ TEST(AccentedNames, FoundOnlyAsTextIsAWarningThatNamesTheFileOnDisk) {
         "page 2 : image « images\\ÉTÉ\\page.png »" + found + "« images/été/page.png »"}) {
     const std::string line = LineWith(run.output, message);
     EXPECT_NE(line.find(": avertissement"), std::string::npos) << message << "\n" << run.output;
+    EXPECT_EQ(line.substr(line.size() - 7), " [K041]") << line;
   }
   // A name that differs in letter case only keeps its own warning.
   EXPECT_NE(LineWith(run.output,
-                     " qu'en ignorant les majuscules : le fichier s'appelle « "
-                     "cover.bmp »"),
+                     " qu'en ignorant les majuscules : Korinda la trouve, mais pas forcément "
+                     "ailleurs ; le fichier s'appelle « cover.bmp » [K040]"),
             "")
       << run.output;
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,10 @@ std::string Joined(const std::vector<std::string>& lines) {
   return text;
 }
 
+void PrintTo(const Case& c, std::ostream* os) {
+  *os << c.fixture;
+}
+
 class Fixture : public testing::TestWithParam<Case> {};
 
 TEST_P(Fixture, ReportsExactlyItsProblems) {
@@ -27,6 +32,8 @@ TEST_P(Fixture, ReportsExactlyItsProblems) {
   workspace.AddFixture(c.fixture);
   const VerifierRun run = RunVerifier(workspace.Path(), std::string("-q ") + c.fixture);
   EXPECT_EQ(run.output, Joined(c.problems));
+  // Nothing but findings reaches the author: no warning of the libraries underneath.
+  EXPECT_EQ(run.errors, "");
   const bool errors = run.output.find(": erreur: ") != std::string::npos;
   EXPECT_EQ(run.exitCode, errors ? 1 : 0);
 }

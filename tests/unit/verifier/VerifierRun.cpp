@@ -1,12 +1,20 @@
 #include "VerifierRun.h"
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
 VerifierRun RunVerifier(const std::string& folder, const std::string& arguments) {
-  const std::string command =
-      "cd '" + folder + "' && '" KORINDA_VERIFIER "' " + arguments + " 2>/dev/null";
+  const std::string errorFile = (std::filesystem::temp_directory_path() /
+                                 ("korinda-verifier-stderr-" + std::to_string(getpid())))
+                                    .string();
+  const std::string command = "cd '" + folder +
+                              "' && env -u XDG_RUNTIME_DIR '" KORINDA_VERIFIER "' " + arguments +
+                              " 2>'" + errorFile + "'";
   VerifierRun run;
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return run;
@@ -15,5 +23,8 @@ VerifierRun RunVerifier(const std::string& folder, const std::string& arguments)
   while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) run.output.append(buffer, n);
   const int status = pclose(pipe);
   run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  std::ifstream errors(errorFile, std::ios::binary);
+  run.errors.assign(std::istreambuf_iterator<char>(errors), std::istreambuf_iterator<char>());
+  std::filesystem::remove(errorFile);
   return run;
 }

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTimer>
 #include <functional>
 
@@ -377,6 +379,32 @@ TEST_F(MainWindowCatalogue, ChoiceMadeDuringAPassIsFollowed) {
   EXPECT_EQ(story.StoryFile, folder.PathOf("c.KRN"));
   EXPECT_EQ(form->Memo1->toPlainText(), "c\n");
   EXPECT_EQ(story.PageCount, 3);
+}
+
+// The description as the memo shows it, line after line: empty lines are lines of their own
+// (leading ones too), the lines are decoded from Windows-1252, and the memo shows its first
+// lines however many follow.
+TEST_F(MainWindowCatalogue, DescriptionLinesAreShownAsTheyCome) {
+  auto form = Create();
+  QPlainTextEdit& memo = *form->Memo1;
+  for (const Lines& lines : {Lines{"", "", "\xc9t\xe9", "", "fin"}, Lines{""}, Lines{"x", ""}}) {
+    form->ClearDescription();
+    for (const std::string& line : lines) form->AppendDescriptionLine(line);
+    QStringList shown;
+    for (const std::string& line : lines) shown << QString::fromLatin1(line);
+    EXPECT_EQ(memo.toPlainText(), shown.join('\n'));
+    EXPECT_EQ(memo.document()->blockCount(), static_cast<int>(lines.size()));
+    EXPECT_EQ(memo.textCursor().position(), 0);
+  }
+  form->ClearDescription();
+  EXPECT_EQ(memo.toPlainText(), "");
+
+  form->show();
+  for (int i = 0; i < 200; ++i) form->AppendDescriptionLine("ligne " + std::to_string(i));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(memo.document()->blockCount(), 200);
+  EXPECT_EQ(memo.verticalScrollBar()->value(), 0);
+  EXPECT_EQ(memo.textCursor().position(), 0);
 }
 
 }  // namespace

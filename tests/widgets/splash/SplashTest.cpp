@@ -4,6 +4,7 @@
 #include <QColorSpace>
 #include <QTest>
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "app/Splash.h"
@@ -70,6 +71,10 @@ struct Placement {
   int desktopWidth, desktopHeight;
   QPoint expected;
 };
+
+void PrintTo(const Placement& p, std::ostream* os) {
+  *os << p.desktopWidth << "x" << p.desktopHeight;
+}
 
 class SplashPlacementTest : public ::testing::TestWithParam<Placement> {
  protected:

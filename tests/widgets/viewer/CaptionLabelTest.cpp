@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
+#include <ostream>
 
 #include "ui/viewer/CaptionLabel.h"
 
@@ -42,6 +43,10 @@ struct AcceleratorCase {
   const char* shown;    // the characters that show
   int underlined;       // index in `shown` of the underlined character, -1 for none
 };
+
+void PrintTo(const AcceleratorCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class CaptionAccelerator : public ::testing::TestWithParam<AcceleratorCase> {};
 
@@ -110,6 +115,21 @@ TEST(CaptionLabel, ClickNeedsPressAndReleaseOnTheLabel) {
   QTest::mousePress(&label, Qt::LeftButton, {}, QPoint(3, 3));
   QTest::mouseRelease(&label, Qt::LeftButton, {}, QPoint(label.width() + 5, 3));
   EXPECT_EQ(clicks.count(), 1);
+}
+
+// A double click is a click, then a second press reported as a double click, then its
+// release: one click, so a text line starts the narration once.
+TEST(CaptionLabel, DoubleClickIsOneClick) {
+  TCaptionLabel label;
+  label.SetCaption("cliquer deux fois");
+  label.show();
+  QSignalSpy clicks(&label, &TCaptionLabel::clicked);
+  QTest::mouseClick(&label, Qt::LeftButton, {}, QPoint(3, 3));
+  QTest::mouseDClick(&label, Qt::LeftButton, {}, QPoint(3, 3));
+  QTest::mouseRelease(&label, Qt::LeftButton, {}, QPoint(3, 3));
+  EXPECT_EQ(clicks.count(), 1);
+  QTest::mouseClick(&label, Qt::LeftButton, {}, QPoint(3, 3));  // the next click counts
+  EXPECT_EQ(clicks.count(), 2);
 }
 
 }  // namespace

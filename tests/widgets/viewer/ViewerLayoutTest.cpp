@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QPalette>
+#include <ostream>
 
 #include "ViewerTestSupport.h"
 #include "platform/PicShow.h"
@@ -13,6 +14,10 @@ struct ScreenCase {
   int width, height;
   QPoint pic;  // expected top-left corner of the page picture
 };
+
+void PrintTo(const ScreenCase& c, std::ostream* os) {
+  *os << c.width << "x" << c.height;
+}
 
 class ViewerLayout : public ViewerTest, public ::testing::WithParamInterface<ScreenCase> {};
 

@@ -2,6 +2,7 @@
 #include <QTest>
 #include <QTimer>
 #include <cmath>
+#include <ostream>
 #include <set>
 
 #include "ViewerTestSupport.h"
@@ -28,6 +29,10 @@ struct KeyCase {
   std::vector<std::string> calls;
   bool leaves;
 };
+
+void PrintTo(const KeyCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class ViewerKeys : public ViewerTest, public ::testing::WithParamInterface<KeyCase> {};
 
@@ -87,6 +92,10 @@ struct ReleaseCase {
   int x, y;  // release position, relative to the pressed image
   bool acts;
 };
+
+void PrintTo(const ReleaseCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class ViewerImages : public ViewerTest, public ::testing::WithParamInterface<ReleaseCase> {
  protected:
@@ -267,6 +276,10 @@ struct WipeCase {
   TDirection direction;
   QColor from, to;
 };
+
+void PrintTo(const WipeCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class ViewerWipe : public ViewerTest, public ::testing::WithParamInterface<WipeCase> {};
 

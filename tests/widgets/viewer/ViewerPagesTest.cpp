@@ -1,4 +1,5 @@
 #include <QTest>
+#include <ostream>
 
 #include "ViewerTestSupport.h"
 #include "platform/PicShow.h"
@@ -53,6 +54,10 @@ struct ArrowCase {
   int page, count;
   bool gauche, droite;
 };
+
+void PrintTo(const ArrowCase& c, std::ostream* os) {
+  *os << "page " << c.page << " of " << c.count;
+}
 
 class ViewerArrows : public ViewerTest, public ::testing::WithParamInterface<ArrowCase> {};
 
@@ -149,6 +154,10 @@ struct PathCase {
   bool absolute;  // the record names the files by their full paths instead
   bool found;
 };
+
+void PrintTo(const PathCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class ViewerPaths : public ViewerTest, public ::testing::WithParamInterface<PathCase> {};
 
