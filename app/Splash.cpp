@@ -5,6 +5,7 @@
 #include <QThread>
 
 #include "platform/Desktop.h"
+#include "resources/SplashPicture.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ TSplashForm::TSplashForm(QWidget* parent)
   PicShow->setObjectName("PicShow");
   PicShow->SetAutoSize(false);
   PicShow->setGeometry(0, 0, kSplashWidth, kSplashHeight);
-  PicShow->SetPicture(QImage(":/splash.png").convertToFormat(QImage::Format_RGB888));
+  PicShow->SetPicture(SplashPicture());
   PicShow->SetBgMode(bmCentered);
   PicShow->SetDelay(30);
   PicShow->SetStep(6);

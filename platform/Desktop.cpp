@@ -53,12 +53,23 @@ QImage GrabFromScreen(QScreen* screen, const QRect& area) {
 
 QImage CaptureScreenRect(int left, int top, int width, int height) {
   if (width <= 0 || height <= 0) return {};
+  const QRect area(left, top, width, height);
+  const bool gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
+  // The whole area on one screen: its grab, when it comes whole and opaque, is the capture as
+  // it stands, with no background to fill nor copy to paint.
+  if (gui) {
+    for (QScreen* screen : QGuiApplication::screens()) {
+      if (!screen->geometry().contains(area)) continue;
+      const QImage part = GrabFromScreen(screen, area);
+      if (part.size() == area.size() && part.format() == QImage::Format_RGB32) return part;
+      break;
+    }
+  }
   QImage result(width, height, QImage::Format_RGB32);
   // Where nothing can be captured (off every screen, or a platform that refuses to give
   // out the screen's pixels) the desktop's background colour stands in.
   result.fill(QApplication::palette().color(QPalette::Window));
-  if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return result;
-  const QRect area(left, top, width, height);
+  if (!gui) return result;
   QPainter painter(&result);
   for (QScreen* screen : QGuiApplication::screens()) {
     const QImage part = GrabFromScreen(screen, area);

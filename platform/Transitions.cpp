@@ -83,12 +83,26 @@ void Zoom(const QImage& picture, QImage& frame, int progress) {
   if (fx0 >= fx1 || fy0 >= fy1) return;
   std::vector<int> column(fx1 - fx0);
   for (int x = fx0; x < fx1; ++x) column[x - fx0] = ax.Sample(x);
+  const int count = fx1 - fx0;
   const bool opaque = IsOpaque(picture);
+  int lastRow = -1;
+  const QRgb* lastDst = nullptr;
   for (int y = fy0; y < fy1; ++y) {
-    const auto* src = reinterpret_cast<const QRgb*>(picture.constScanLine(ay.Sample(y)));
+    const int row = ay.Sample(y);
     auto* dst = reinterpret_cast<QRgb*>(frame.scanLine(y)) + fx0;
-    for (int i = 0; i < fx1 - fx0; ++i)
-      dst[i] = opaque ? src[column[i]] : Over(src[column[i]], dst[i]);
+    if (opaque && row == lastRow) {
+      // Magnified, one picture row fills several frame rows in a row: the same pixels again.
+      std::memcpy(dst, lastDst, static_cast<size_t>(count) * sizeof(QRgb));
+      continue;
+    }
+    const auto* src = reinterpret_cast<const QRgb*>(picture.constScanLine(row));
+    if (opaque) {
+      for (int i = 0; i < count; ++i) dst[i] = src[column[i]];
+    } else {
+      for (int i = 0; i < count; ++i) dst[i] = Over(src[column[i]], dst[i]);
+    }
+    lastRow = row;
+    lastDst = dst;
   }
 }
 

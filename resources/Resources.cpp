@@ -4,6 +4,7 @@
 
 static void InitOnce() {
   Q_INIT_RESOURCE(korinda);
+  Q_INIT_RESOURCE(korinda_splash);
 }
 
 void InitKorindaResources() {

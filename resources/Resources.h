@@ -1,5 +1,6 @@
 #pragma once
 
-// Registers the pictures compiled into the program (":/gauche.png", ":/splash.png"...).
+// Registers the pictures compiled into the program (":/gauche.png", the splash
+// picture's pixels ":/splash.rgb"...).
 // Safe to call more than once.
 void InitKorindaResources();

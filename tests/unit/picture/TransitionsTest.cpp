@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <algorithm>
 #include <ostream>
 
 #include "platform/Transitions.h"
@@ -97,6 +98,31 @@ TEST(Zoom, AtHalfWayMagnifiesTheCentreFourTimes) {
   for (int y = 0; y < 20; ++y)
     for (int x = 0; x < 40; ++x)
       ASSERT_EQ(frame.pixel(x, y), picture.pixel(15 + x / 4, 5 + (y + 10) / 4)) << x << "," << y;
+}
+
+// Every frame of the splash's zoom, pixel by pixel, against the effect's definition: frame
+// position f of an axis of size S, with the centred part [s0, s0 + sn) stretched onto
+// [d0, d0 + dn), shows the source pixel under its centre. Magnified frames repeat rows and
+// columns, reduced-magnification ones skip some: both are checked on every frame.
+TEST(Zoom, EveryFrameShowsThePictureUnderEachPixelCentre) {
+  const QImage picture = Gradient(50, 24);
+  const int w = picture.width(), h = picture.height();
+  auto round = [](qint64 num, qint64 den) { return int((2 * num + den) / (2 * den)); };
+  auto sample = [](int size, int shown, int f) {
+    const int s0 = (size - shown) / 2;
+    const int sn = std::clamp((size + shown) / 2 - s0, 1, size - s0);
+    const int d0 = shown - size, dn = 3 * size - 2 * shown;
+    return s0 + int((2 * qint64(f - d0) + 1) * sn / (2 * qint64(dn)));
+  };
+  for (int progress = 6; progress < 100; progress += 6) {
+    const QImage frame = ComposeTransitionFrame(51, Filled(w, h, kRed), picture, progress);
+    const int shownW = round(qint64(w) * progress, 100);
+    const int shownH = round(qint64(shownW) * h, w);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        ASSERT_EQ(frame.pixel(x, y), picture.pixel(sample(w, shownW, x), sample(h, shownH, y)))
+            << progress << ": " << x << "," << y;
+  }
 }
 
 TEST(Zoom, FirstFrameIsACloseUpOfTheCentreAndHidesTheOldImage) {

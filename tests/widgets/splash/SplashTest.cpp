@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QColorSpace>
 #include <QTest>
 #include <memory>
 #include <ostream>
@@ -49,6 +50,21 @@ TEST_F(SplashTest, StoredWindowIsABorderlessTopmostPictureOfFixedSize) {
   EXPECT_EQ(window.PicShow->Step(), 6);
   EXPECT_EQ(window.PicShow->Delay(), 30);
   EXPECT_EQ(window.PicShow->Color(), window.Color());
+}
+
+// The picture is stored as the pixels shown; they are those of the drawing, splash.png,
+// decoded to 24 bits per pixel, every one of them.
+TEST_F(SplashTest, StoredPictureIsTheDrawingPixelForPixel) {
+  const QImage drawn(KORINDA_TEST_DIR "/../../../resources/splash.png");
+  ASSERT_FALSE(drawn.isNull());
+  TSplashForm window;
+  const QImage& stored = window.PicShow->Picture();
+  EXPECT_EQ(stored.format(), QImage::Format_RGB888);
+  // The drawing's colour-space tag (gamma and primaries) is not stored: painting on screen
+  // does not use it. Only the pixels are compared.
+  QImage expected = drawn.convertToFormat(QImage::Format_RGB888);
+  expected.setColorSpace(QColorSpace());
+  EXPECT_EQ(stored, expected);
 }
 
 struct Placement {
