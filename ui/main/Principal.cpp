@@ -204,6 +204,9 @@ void TForm1::CreateDescription() {
   Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   Memo1->setFont(PixelFont("Arial", 11));
   SetColour(Memo1, QPalette::Text, QColor(192, 192, 192));
+  // Description lines appended in one go are shown once the memo is painted or resized.
+  Memo1->installEventFilter(this);
+  Memo1->viewport()->installEventFilter(this);
 }
 
 void TForm1::CreateCover() {
@@ -276,6 +279,7 @@ void TForm1::showEvent(QShowEvent* event) {
 // ---- Catalogue host ----
 
 void TForm1::ProcessMessages() {
+  EndDescriptionEdit();
   Application::ProcessMessages();
 }
 
@@ -290,7 +294,17 @@ std::string TForm1::CurrentTitle() {
   return ComboBox1->itemData(index).toByteArray().toStdString();
 }
 
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == Memo1 || watched == Memo1->viewport()) {
+    const QEvent::Type type = event->type();
+    if (type == QEvent::Paint || type == QEvent::Resize || type == QEvent::Show)
+      EndDescriptionEdit();
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
 void TForm1::ClearDescription() {
+  EndDescriptionEdit();
   descriptionLineCount_ = 0;
   Memo1->clear();
   descriptionEnd_ = QTextCursor(Memo1->document());
@@ -299,14 +313,28 @@ void TForm1::ClearDescription() {
 // Each line goes at the end of the memo's text, at a cost that does not grow with the lines
 // before it. Not appendPlainText: it adds no line break to a memo whose text is still empty,
 // which would merge leading empty lines. The insertion cursor is kept at the end (text
-// inserted where it stands carries it along) and edits in one block, so that it never lays
-// out a line to find its place. The memo's own cursor stays at the start, so the first lines
-// stay in view; it too is carried along by text inserted into an empty memo, hence the check.
+// inserted where it stands carries it along). The lines of one description go into one edit
+// block, left open until the user interface next runs (messages handled, the memo painted)
+// or the memo is cleared: the memo's text holds every line at once, but its layout is told
+// of the new lines once, not laid out again for each.
 void TForm1::AppendDescriptionLine(const std::string& line) {
   if (descriptionEnd_.isNull()) descriptionEnd_ = QTextCursor(Memo1->document());
-  descriptionEnd_.beginEditBlock();
+  if (!descriptionEditOpen_) {
+    descriptionEnd_.beginEditBlock();
+    descriptionEditOpen_ = true;
+    QMetaObject::invokeMethod(this, &TForm1::EndDescriptionEdit, Qt::QueuedConnection);
+  }
   if (descriptionLineCount_++ > 0) descriptionEnd_.insertBlock();
   descriptionEnd_.insertText(FromStoryText(line));
+  if (Memo1->textCursor().position() != 0) Memo1->moveCursor(QTextCursor::Start);
+}
+
+// Closes the edit block of the description lines, if open, so that the memo lays out and
+// shows them. The memo's own cursor stays at the start, so the first lines stay in view; it
+// is carried along by text inserted into an empty memo, hence the check.
+void TForm1::EndDescriptionEdit() {
+  if (!descriptionEditOpen_) return;
+  descriptionEditOpen_ = false;
   descriptionEnd_.endEditBlock();
   if (Memo1->textCursor().position() != 0) Memo1->moveCursor(QTextCursor::Start);
 }

@@ -70,6 +70,7 @@ class TForm1 : public QWidget, public CatalogueHost {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void SetUpWindow();
@@ -78,6 +79,7 @@ class TForm1 : public QWidget, public CatalogueHost {
   void CreateTitleList();
   void CreateDescription();
   void CreateCover();
+  void EndDescriptionEdit();
   void CreateReadButton();
   void SetTabOrder();
   void ConnectHandlers();
@@ -95,4 +97,6 @@ class TForm1 : public QWidget, public CatalogueHost {
   int descriptionLineCount_ = 0;
   // Where the next description line goes: the end of Memo1's text.
   QTextCursor descriptionEnd_;
+  // Whether descriptionEnd_ holds an edit block open over the lines appended since.
+  bool descriptionEditOpen_ = false;
 };
