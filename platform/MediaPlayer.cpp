@@ -39,6 +39,7 @@ struct SdlLibrary {
   decltype(&SDL_GetNumAudioDevices) GetNumAudioDevices;
   decltype(&SDL_OpenAudioDevice) OpenAudioDevice;
   decltype(&SDL_CloseAudioDevice) CloseAudioDevice;
+  decltype(&SDL_TLSCleanup) TLSCleanup;  // null before SDL 2.0.16
 };
 
 struct MixerLibrary {
@@ -67,6 +68,7 @@ const SdlLibrary* Sdl() {
                        Bind(library, "SDL_GetNumAudioDevices", table.GetNumAudioDevices) &&
                        Bind(library, "SDL_OpenAudioDevice", table.OpenAudioDevice) &&
                        Bind(library, "SDL_CloseAudioDevice", table.CloseAudioDevice);
+    Bind(library, "SDL_TLSCleanup", table.TLSCleanup);
     return bound ? &table : nullptr;
   }();
   return sdl;
@@ -357,7 +359,14 @@ std::future<int>& EarlyCount() {
 }  // namespace
 
 void StartCountingSoundDevices() {
-  if (!EarlyCount().valid()) EarlyCount() = std::async(std::launch::async, CountSoundDevices);
+  if (EarlyCount().valid()) return;
+  EarlyCount() = std::async(std::launch::async, [] {
+    const int count = CountSoundDevices();
+    // SDL keeps each thread's error text in storage of that thread, which it frees only when
+    // asked: this thread ends here.
+    if (Sdl() && Sdl()->TLSCleanup) Sdl()->TLSCleanup();
+    return count;
+  });
 }
 
 int WaveOutDeviceCount() {

@@ -6,52 +6,16 @@ Checks the main window, opens the viewer with the accessible action of "Lecture"
 viewer's controls and the text of its lines, turns a page with the Right key and checks that
 the lines read the new page. Every wait is bounded. Exit 1 with a message on the first fault.
 """
+import os
 import subprocess
 import sys
-import time
 
 import pyatspi
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "lib"))
+from atspi_tree import application, descendants, fail, wait_for  # noqa: E402
+
 PID = int(sys.argv[1])
-
-
-def fail(message):
-    print("FAIL:", message)
-    sys.exit(1)
-
-
-def wait_for(what, probe, seconds=30):
-    end = time.monotonic() + seconds
-    while True:
-        try:
-            result = probe()
-        except Exception as error:  # the tree changes under us while windows come and go
-            result, last = None, error
-        else:
-            last = None
-        if result:
-            return result
-        if time.monotonic() > end:
-            fail(f"{what} (after {seconds} s{', ' + repr(last) if last else ''})")
-        time.sleep(0.2)
-
-
-def application():
-    desktop = pyatspi.Registry.getDesktop(0)
-    for i in range(desktop.childCount):
-        app = desktop.getChildAtIndex(i)
-        if app is not None and app.get_process_id() == PID:
-            return app
-    return None
-
-
-def descendants(node):
-    for i in range(node.childCount):
-        child = node.getChildAtIndex(i)
-        if child is None:
-            continue
-        yield child
-        yield from descendants(child)
 
 
 def named(root, name):
@@ -84,7 +48,7 @@ def top_window(app, name):
     return None
 
 
-app = wait_for("the program on the accessibility bus", application)
+app = wait_for("the program on the accessibility bus", lambda: application(PID))
 main = wait_for("the main window KORINDA", lambda: top_window(app, "KORINDA"))
 
 # --- Main window

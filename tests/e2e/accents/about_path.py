@@ -5,55 +5,23 @@
 Presses "À propos" with its accessible action and waits (bounded) for a text that reads
 exactly PATH, as a screen reader would read it. Exit 1 with a message otherwise.
 """
+import os
 import sys
 import time
 
 import pyatspi
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "lib"))
+from atspi_tree import application, descendants, fail, wait_for  # noqa: E402
+
 PID, EXPECTED = int(sys.argv[1]), sys.argv[2]
-
-
-def fail(message):
-    print("FAIL:", message)
-    sys.exit(1)
-
-
-def wait_for(what, probe, seconds=30):
-    end = time.monotonic() + seconds
-    while True:
-        try:
-            result = probe()
-        except Exception:  # the tree changes under us while windows come and go
-            result = None
-        if result:
-            return result
-        if time.monotonic() > end:
-            fail(f"{what} (after {seconds} s)")
-        time.sleep(0.2)
-
-
-def application():
-    desktop = pyatspi.Registry.getDesktop(0)
-    for i in range(desktop.childCount):
-        app = desktop.getChildAtIndex(i)
-        if app is not None and app.get_process_id() == PID:
-            return app
-    return None
-
-
-def descendants(node):
-    for i in range(node.childCount):
-        child = node.getChildAtIndex(i)
-        if child is not None:
-            yield child
-            yield from descendants(child)
 
 
 def texts(app):
     return [n.name for n in descendants(app)]
 
 
-app = wait_for("the program on the accessibility bus", application)
+app = wait_for("the program on the accessibility bus", lambda: application(PID))
 button = wait_for("the button À propos", lambda: [
     n for n in descendants(app) if n.name == "À propos" and n.getRole() == pyatspi.ROLE_PUSH_BUTTON])
 actions = button[0].queryAction()

@@ -7,33 +7,12 @@ letter case of its own, accented letters as Windows-1252 bytes. The files themse
 UTF-8 names, as a copy from a USB stick, a zip or a Mac leaves them: precomposed (NFC) or
 decomposed (NFD). One page, with its picture and a narration tone.
 """
-import math
 import os
-import struct
 import sys
 import unicodedata
-import wave
 
-
-def write_bmp(path, width, height, rgb):
-    row = bytes((rgb[2], rgb[1], rgb[0])) * width
-    row += b"\0" * (-len(row) % 4)
-    pixels = row * height
-    header = struct.pack("<2sIHHI", b"BM", 54 + len(pixels), 0, 0, 54)
-    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, len(pixels), 2835, 2835, 0, 0)
-    with open(path, "wb") as f:
-        f.write(header + info + pixels)
-
-
-def write_wav(path, seconds, frequency):
-    rate = 22050
-    with open(path, "wb") as f, wave.open(f, "wb") as w:
-        w.setnchannels(1)
-        w.setsampwidth(2)
-        w.setframerate(rate)
-        w.writeframes(b"".join(
-            struct.pack("<h", int(12000 * math.sin(2 * math.pi * frequency * i / rate)))
-            for i in range(int(rate * seconds))))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "lib"))
+from media_files import write_bmp, write_wav  # noqa: E402
 
 
 def on_disk(folder, *names, form="NFC"):

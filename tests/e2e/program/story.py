@@ -6,22 +6,13 @@ One page per colour: an 800 x 600 24-bit BMP of that colour and a short WAV tone
 story file has Windows line ends. --png-cover gives a cover in PNG (which a story cannot
 use); --no-pictures leaves the page pictures out; --silent-first gives page 1 no sound.
 """
-import math
 import os
 import struct
 import sys
-import wave
 import zlib
 
-
-def write_bmp(path, width, height, rgb):
-    row = bytes((rgb[2], rgb[1], rgb[0])) * width
-    row += b"\0" * (-len(row) % 4)
-    pixels = row * height
-    header = struct.pack("<2sIHHI", b"BM", 54 + len(pixels), 0, 0, 54)
-    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, len(pixels), 2835, 2835, 0, 0)
-    with open(path, "wb") as f:
-        f.write(header + info + pixels)
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "lib"))
+from media_files import write_bmp, write_wav  # noqa: E402
 
 
 def write_png(path, width, height, rgb):
@@ -33,17 +24,6 @@ def write_png(path, width, height, rgb):
         f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8,
                                                                   2, 0, 0, 0)) +
                 chunk(b"IDAT", zlib.compress(raw)) + chunk(b"IEND", b""))
-
-
-def write_wav(path, seconds, frequency):
-    rate = 22050
-    with wave.open(path, "wb") as w:
-        w.setnchannels(1)
-        w.setsampwidth(2)
-        w.setframerate(rate)
-        w.writeframes(b"".join(
-            struct.pack("<h", int(12000 * math.sin(2 * math.pi * frequency * i / rate)))
-            for i in range(int(rate * seconds))))
 
 
 def main(args):
