@@ -8,7 +8,7 @@
 namespace {
 
 // Searches the roots one after the other as one search: a callback's false ends it, and the
-// roots after the one it stopped in are not searched.
+// roots after the one it stopped in are not searched. The passes use the files' names only.
 void FindFilesInRoots(const std::vector<std::string>& roots, const std::string& mask,
                       const FoundFileCallback& callback) {
   bool stopped = false;
@@ -17,7 +17,7 @@ void FindFilesInRoots(const std::vector<std::string>& roots, const std::string& 
     return !stopped;
   };
   for (const std::string& root : roots) {
-    FindFiles(root, mask, watched);
+    FindFiles(root, mask, watched, EntryDetail::Kind);
     if (stopped) return;
   }
 }

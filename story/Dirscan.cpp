@@ -14,6 +14,7 @@ struct Search {
   std::string path;
   std::string mask;
   const FoundFileCallback& callback;
+  EntryDetail detail;
   std::set<std::pair<uint64_t, uint64_t>> entered;  // device and inode, the root included
 };
 
@@ -42,7 +43,7 @@ bool Enters(Search& search, const TSearchRec& rec) {
 // is as deep as the folder tree, and the entries live on the heap.
 bool SearchFolder(Search& search) {
   const size_t length = search.path.size();
-  const std::vector<TSearchRec> entries = ListFolder(search.path, search.mask);
+  const std::vector<TSearchRec> entries = ListFolder(search.path, search.mask, search.detail);
   if (!FilePass(search, entries)) return false;
   for (const TSearchRec& rec : entries) {
     if (!Enters(search, rec)) continue;
@@ -57,9 +58,12 @@ bool SearchFolder(Search& search) {
 }  // namespace
 
 void FindFiles(const std::string& folder, const std::string& mask,
-               const FoundFileCallback& callback) {
-  Search search{
-      folder.empty() ? CurrentDirectory() : folder, mask.empty() ? "*.*" : mask, callback, {}};
+               const FoundFileCallback& callback, EntryDetail detail) {
+  Search search{folder.empty() ? CurrentDirectory() : folder,
+                mask.empty() ? "*.*" : mask,
+                callback,
+                detail,
+                {}};
   // An empty path here is a current folder that cannot be read (deleted while the program
   // runs): there is nothing to search, and "/" would be the whole file system.
   if (search.path.empty()) return;

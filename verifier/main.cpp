@@ -101,10 +101,13 @@ std::vector<FoundStory> Collect(const std::vector<std::string>& paths, Report& r
       continue;
     }
     const size_t before = stories.size();
-    FindFiles(path, "*.KRN", [&stories](const std::string& folder, const TSearchRec& rec) {
-      stories.push_back({folder, rec.Name});
-      return true;
-    });
+    FindFiles(
+        path, "*.KRN",
+        [&stories](const std::string& folder, const TSearchRec& rec) {
+          stories.push_back({folder, rec.Name});
+          return true;
+        },
+        EntryDetail::Kind);
     if (stories.size() == before)
       report.Add(path, 0, Severity::Warning, finding::kFolderWithoutStories,
                  "aucun fichier d'histoire .KRN dans ce dossier : Korinda n'y trouvera aucune "

@@ -29,9 +29,19 @@ bool NameBefore(const TSearchRec& a, const TSearchRec& b) {
   return a.Name < b.Name;  // names equal but for case: any stable order will do
 }
 
-// The entry's record as a Windows directory search would give it; false when the entry
-// vanished between the listing and its stat.
-bool DescribeEntry(int folderFd, const char* name, TSearchRec& rec) {
+// The entry's record as a Windows directory search would give it, with what `detail` asks;
+// false when the entry vanished between the listing and its stat. `type` is the one the
+// listing gives: with `EntryDetail::Kind`, a plain file (DT_REG) needs no stat, while a link
+// (DT_LNK) or an entry of unknown type (DT_UNKNOWN) is looked at, so that a link to a folder
+// is a folder.
+bool DescribeEntry(int folderFd, const char* name, unsigned char type, EntryDetail detail,
+                   TSearchRec& rec) {
+  if (detail == EntryDetail::Kind && type == DT_REG) {
+    rec = TSearchRec{};
+    rec.Name = name;
+    if (name[0] == '.') rec.Attr |= faHidden;
+    return true;
+  }
   struct stat st;
   // stat follows links, so a link to a folder is a folder; a dangling link is a file.
   if (fstatat(folderFd, name, &st, 0) != 0 &&
@@ -42,7 +52,8 @@ bool DescribeEntry(int folderFd, const char* name, TSearchRec& rec) {
   const bool dotEntry = rec.Name == "." || rec.Name == "..";
   if (name[0] == '.' && !dotEntry) rec.Attr |= faHidden;
   if (S_ISDIR(st.st_mode)) rec.Attr |= faDirectory;
-  if (faccessat(folderFd, name, W_OK, 0) != 0) rec.Attr |= faReadOnly;
+  if (detail == EntryDetail::Full && faccessat(folderFd, name, W_OK, 0) != 0)
+    rec.Attr |= faReadOnly;
   rec.Size = S_ISDIR(st.st_mode) ? 0 : static_cast<int64_t>(st.st_size);
   rec.Time = static_cast<int64_t>(st.st_mtime);
   rec.Device = static_cast<uint64_t>(st.st_dev);
@@ -55,8 +66,8 @@ bool DescribeEntry(int folderFd, const char* name, TSearchRec& rec) {
 // file system does not say), so that entries of no interest are never looked at; then again
 // with the described entry.
 template <typename WantedName, typename WantedEntry>
-std::vector<TSearchRec> ReadFolder(const std::string& folder, WantedName wantedName,
-                                   WantedEntry wantedEntry) {
+std::vector<TSearchRec> ReadFolder(const std::string& folder, EntryDetail detail,
+                                   WantedName wantedName, WantedEntry wantedEntry) {
   std::vector<TSearchRec> entries;
   if (folder.size() >= PATH_MAX) return entries;
   std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(folder.empty() ? "." : folder.c_str()), closedir);
@@ -64,7 +75,7 @@ std::vector<TSearchRec> ReadFolder(const std::string& folder, WantedName wantedN
   TSearchRec rec;
   while (const dirent* entry = readdir(dir.get())) {
     if (!wantedName(entry->d_name, entry->d_type)) continue;
-    if (!DescribeEntry(dirfd(dir.get()), entry->d_name, rec)) continue;
+    if (!DescribeEntry(dirfd(dir.get()), entry->d_name, entry->d_type, detail, rec)) continue;
     if (wantedEntry(rec)) entries.push_back(std::move(rec));
   }
   std::sort(entries.begin(), entries.end(), NameBefore);
@@ -73,9 +84,10 @@ std::vector<TSearchRec> ReadFolder(const std::string& folder, WantedName wantedN
 
 }  // namespace
 
-std::vector<TSearchRec> ListFolder(const std::string& folder, const std::string& mask) {
+std::vector<TSearchRec> ListFolder(const std::string& folder, const std::string& mask,
+                                   EntryDetail detail) {
   return ReadFolder(
-      folder,
+      folder, detail,
       [&mask](const char* name, unsigned char type) {
         // A plain file is wanted only when its name matches; a folder, a link or an entry
         // of unknown type must be looked at to know what it is.

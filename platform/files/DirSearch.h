@@ -29,13 +29,21 @@ struct TSearchRec {
   uint64_t Inode = 0;
 };
 
+// How much of each entry a listing describes. `Full`: every field of TSearchRec. `Kind`: the
+// name, the hidden and folder bits, and a folder's device and inode; a plain file's size, time,
+// device and inode stay 0, and no entry gets the read-only bit. `Kind` is for searches that only
+// need the names of the files: a plain file the listing already knows as one is then never
+// looked at, and no entry's write permission is checked.
+enum class EntryDetail { Full, Kind };
+
 // One listing of `folder` (ending in '/') for a search below it: every folder and every
 // other entry whose name matches `mask` (see MatchesMask), "." and ".." left out, each
 // described once, hidden ones included, in name order compared case-blind byte by byte. What
 // a file pass and a folder pass of the same folder both need, read at once and closed before
 // it returns; plain files that do not match are never looked at. A folder that cannot be
 // listed, or whose path is too long, yields nothing.
-std::vector<TSearchRec> ListFolder(const std::string& folder, const std::string& mask);
+std::vector<TSearchRec> ListFolder(const std::string& folder, const std::string& mask,
+                                   EntryDetail detail = EntryDetail::Full);
 
 // Whether `name` matches the wildcard `mask` ('*', '?'), case-blind over the whole name;
 // "*.*" and "*" match every name.

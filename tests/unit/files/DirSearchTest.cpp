@@ -99,6 +99,52 @@ TEST(ListFolder, AttributesAsWindowsWouldShowThem) {
   }
 }
 
+// A listing that asks for the kind only looks at links and folders, not at plain files: each
+// entry keeps its name, hidden and folder bits (a link to a folder is still a folder, a link to
+// a file or a dangling link a file), and a folder its identity; file details stay 0.
+TEST(ListFolder, KindOnlyKeepsNamesKindsAndFolderIdentity) {
+  TempDir dir;
+  dir.Write("file.KRN", "12345");
+  dir.Write(".hidden", "");
+  dir.Folder("folder");
+  dir.Folder(".hfolder");
+  std::filesystem::create_directory_symlink(dir.Path() + "folder", dir.Path() + "link");
+  std::filesystem::create_symlink(dir.Path() + "file.KRN", dir.Path() + "filelink");
+  std::filesystem::create_symlink(dir.Path() + "absent", dir.Path() + "dangling");
+  ASSERT_EQ(chmod((dir.Path() + "file.KRN").c_str(), 0444), 0);
+
+  const std::vector<TSearchRec> full = ListFolder(dir.Path(), "*", EntryDetail::Full);
+  const std::vector<TSearchRec> kind = ListFolder(dir.Path(), "*", EntryDetail::Kind);
+  ASSERT_EQ(kind.size(), full.size());
+  for (size_t i = 0; i < full.size(); ++i) {
+    SCOPED_TRACE(full[i].Name);
+    EXPECT_EQ(kind[i].Name, full[i].Name);
+    EXPECT_EQ(kind[i].Attr, full[i].Attr & ~uint32_t{faReadOnly});
+    if (full[i].Attr & faDirectory) {
+      EXPECT_EQ(kind[i].Device, full[i].Device);
+      EXPECT_EQ(kind[i].Inode, full[i].Inode);
+    }
+  }
+  const auto at = [&kind](const std::string& name) {
+    for (const TSearchRec& rec : kind)
+      if (rec.Name == name) return rec;
+    ADD_FAILURE() << name << " not listed";
+    return TSearchRec{};
+  };
+  EXPECT_EQ(at("link").Attr, uint32_t{faDirectory});
+  EXPECT_EQ(at("link").Inode, at("folder").Inode);
+  EXPECT_EQ(at(".hfolder").Attr, uint32_t{faDirectory | faHidden});
+  EXPECT_EQ(at(".hidden").Attr, uint32_t{faHidden});
+  EXPECT_EQ(at("filelink").Attr, 0u);
+  EXPECT_EQ(at("dangling").Attr, 0u);
+  EXPECT_EQ(at("file.KRN").Attr, 0u);
+  EXPECT_EQ(at("file.KRN").Size, 0);
+  // The full listing still says read-only where the file is.
+  if (geteuid() != 0) {
+    EXPECT_EQ(Entry(dir.Path(), "file.KRN").Attr, uint32_t{faReadOnly});
+  }
+}
+
 // Every folder comes, for the folder pass, whatever its name; other entries only when their
 // name matches; "." and ".." never.
 TEST(ListFolder, FoldersAlwaysOtherEntriesByMask) {

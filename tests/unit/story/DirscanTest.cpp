@@ -13,15 +13,28 @@ namespace {
 
 using Paths = std::vector<std::string>;
 
-// Every file reported, as its path below `root`.
-Paths Found(const std::string& folder, const std::string& mask, const std::string& root) {
+// Every file reported, as its path below `root`, with the entries described as `detail` asks.
+Paths FoundWith(const std::string& folder, const std::string& mask, const std::string& root,
+                EntryDetail detail) {
   Paths found;
-  FindFiles(folder, mask, [&](const std::string& path, const TSearchRec& rec) {
-    EXPECT_EQ(path.compare(0, root.size(), root), 0) << path;
-    EXPECT_EQ(path.back(), '/');
-    found.push_back(path.substr(root.size()) + rec.Name);
-    return true;
-  });
+  FindFiles(
+      folder, mask,
+      [&](const std::string& path, const TSearchRec& rec) {
+        EXPECT_EQ(path.compare(0, root.size(), root), 0) << path;
+        EXPECT_EQ(path.back(), '/');
+        found.push_back(path.substr(root.size()) + rec.Name);
+        return true;
+      },
+      detail);
+  return found;
+}
+
+// Every file reported, as its path below `root`; a search that asks for the names only
+// (which looks at folders and links, not at plain files) reports the same files in the same
+// order.
+Paths Found(const std::string& folder, const std::string& mask, const std::string& root) {
+  const Paths found = FoundWith(folder, mask, root, EntryDetail::Full);
+  EXPECT_EQ(FoundWith(folder, mask, root, EntryDetail::Kind), found);
   return found;
 }
 
