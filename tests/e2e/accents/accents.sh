@@ -16,7 +16,6 @@ install_program
 python3 "$(dirname "$0")/make_story.py" "$PROG/stories" "$COVER" "$PAGE" ||
   fail "cannot write the story"
 
-narration_heard() { [ -s "$WORK/audio.raw" ] && [ -n "$(tr -d '\000' <"$WORK/audio.raw" | head -c 1)" ]; }
 
 run_program accents
 program=$LAST_PID
@@ -33,11 +32,7 @@ click_lecture
 viewer=$(wait_window Form2 20 "$program")
 wait_screen 20 "page 1" "112,84=$PAGE" "911,683=$PAGE" "512,384=$PAGE" "5,5=0,0,0" \
   "111,83=0,0,0" "912,684=0,0,0"
-end=$(deadline 15)
-until narration_heard; do
-  before "$end" || fail "no narration heard on page 1"
-  sleep 0.2
-done
+wait_narration "on page 1" 15
 
 xdotool windowfocus "$viewer"
 xdotool key Escape

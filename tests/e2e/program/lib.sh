@@ -28,6 +28,18 @@ wait_no_window() {  # name seconds
 
 click() { xdotool mousemove "$1" "$2" click 1; }
 
+# Whether the disk audio driver has written anything but silence since the program started.
+narration_heard() { [ -s "$WORK/audio.raw" ] && [ -n "$(tr -d '\000' <"$WORK/audio.raw" | head -c 1)" ]; }
+
+wait_narration() {  # what seconds
+  local end
+  end=$(deadline "$2")
+  until narration_heard; do
+    before "$end" || fail "no narration heard $1"
+    sleep 0.2
+  done
+}
+
 SCREEN_PY=$(dirname "${BASH_SOURCE[0]}")/screen.py
 
 # Waits (bounded) until every "x,y=r,g,b" shows on the screen, within a small tolerance.

@@ -19,7 +19,6 @@ whole_page() {  # colour
   echo "112,84=$1" "911,683=$1" "120,384=$1" "512,384=$1" "900,384=$1" \
     "5,5=0,0,0" "111,83=0,0,0" "912,684=0,0,0"
 }
-narration_heard() { [ -s "$WORK/audio.raw" ] && [ -n "$(tr -d '\000' <"$WORK/audio.raw" | head -c 1)" ]; }
 press() {  # key
   xdotool windowfocus "$viewer"
   xdotool key "$1"
@@ -37,11 +36,7 @@ narration_heard && fail "narration heard on a page without sound"
 
 press Right
 wait_screen 20 "page 2" $(whole_page "$P2")
-end=$(deadline 15)
-until narration_heard; do
-  before "$end" || fail "no narration written after the page turn"
-  sleep 0.2
-done
+wait_narration "after the page turn" 15
 
 press Left
 wait_screen 20 "page 1 again" $(whole_page "$P1")

@@ -65,12 +65,7 @@ xdotool windowfocus "$viewer"
 xdotool key Right
 # shellcheck disable=SC2046
 wait_screen 20 "page 2 of the user's story" $(whole_page "$P2")
-narration_heard() { [ -s "$WORK/audio.raw" ] && [ -n "$(tr -d '\000' <"$WORK/audio.raw" | head -c 1)" ]; }
-end=$(deadline 15)
-until narration_heard; do
-  before "$end" || fail "no narration of page 2 heard"
-  sleep 0.2
-done
+wait_narration "on page 2" 15
 xdotool windowfocus "$viewer"
 xdotool key Escape
 wait_no_window Form2 15
