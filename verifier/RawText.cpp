@@ -11,7 +11,8 @@ bool Undefined(unsigned char c) {
   return c == 0x81 || c == 0x8D || c == 0x8F || c == 0x90 || c == 0x9D;
 }
 
-// Length of the UTF-8 sequence that starts at `i`, 0 when none valid starts there.
+}  // namespace
+
 size_t Utf8Sequence(const std::string& s, size_t i) {
   const unsigned char c = static_cast<unsigned char>(s[i]);
   const size_t length = c >= 0xF0 && c <= 0xF4 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 && c < 0xE0 ? 2 : 0;
@@ -20,8 +21,6 @@ size_t Utf8Sequence(const std::string& s, size_t i) {
     if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return 0;
   return length;
 }
-
-}  // namespace
 
 bool RawText::Load(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

@@ -3,6 +3,10 @@
 #include <string>
 #include <vector>
 
+// Length of the multi-byte UTF-8 sequence that starts at `i` of `s`, 0 when none valid starts
+// there (ASCII bytes included).
+size_t Utf8Sequence(const std::string& s, size_t i);
+
 // What the bytes of a story file say before any section is read: how its lines end, where a
 // byte 26 cuts the text, which bytes Windows-1252 leaves undefined. Line numbers are those
 // of a text editor (every CR LF, CR or LF starts a new line), so that authors find the

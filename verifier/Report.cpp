@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "verifier/RawText.h"
+
 namespace {
 
 // French counts: "0 erreur", "1 erreur", "2 erreurs".
@@ -14,27 +16,13 @@ const char* Level(Severity severity) {
   return severity == Severity::Error ? "erreur" : "avertissement";
 }
 
-// Length of the valid UTF-8 sequence at `i`, 0 when none starts there.
-size_t Utf8Length(const std::string& s, size_t i) {
-  const unsigned char c = static_cast<unsigned char>(s[i]);
-  size_t n = c < 0x80                ? 1
-             : c >= 0xC2 && c < 0xE0 ? 2
-             : c >= 0xE0 && c < 0xF0 ? 3
-             : c >= 0xF0 && c < 0xF5 ? 4
-                                     : 0;
-  if (n == 0 || i + n > s.size()) return 0;
-  for (size_t k = 1; k < n; ++k)
-    if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return 0;
-  return n;
-}
-
 // A JSON string. File names are bytes: one that is not UTF-8 gets U+FFFD for each byte
 // that is not, so that the output stays valid JSON.
 std::string JsonString(const std::string& s) {
   std::string out = "\"";
   for (size_t i = 0; i < s.size();) {
     const unsigned char c = static_cast<unsigned char>(s[i]);
-    const size_t n = Utf8Length(s, i);
+    const size_t n = c < 0x80 ? 1 : Utf8Sequence(s, i);
     if (n == 0) {
       out += "\xEF\xBF\xBD";
       ++i;
