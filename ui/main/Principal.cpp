@@ -20,30 +20,16 @@
 #include "platform/Settings.h"
 #include "platform/files/Windows1252.h"
 #include "resources/Resources.h"
+#include "ui/main/PrincipalText.h"
+
+using namespace Principal;
 
 namespace {
-
-const char* const kStoryMask = "*.KRN";
-const char* const kProductName = "KORINDA";
-
-// Lines separated by a lone carriage return, as the message has always been written; Qt
-// breaks the line there like a line feed.
-const char* const kDisplayRefusal =
-    "Attention ! Ce programme ne s'exécute\r"
-    "qu'en mode 24 BIT ( 16M couleurs ) et dans\r"
-    "une résolution écran de 800 X 600 minimum.";
 
 QFont PixelFont(const char* family, int pixelHeight) {
   QFont font(QString::fromLatin1(family));
   font.setPixelSize(pixelHeight);
   return font;
-}
-
-// Story text is kept as the bytes read; it is decoded only to be shown. One decoder serves
-// every text: each is decoded whole, with no state carried from one to the next.
-QString FromStoryText(const std::string& bytes) {
-  static QStringDecoder decoder("windows-1252", QStringConverter::Flag::Stateless);
-  return decoder.decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
 }
 
 // Every entry of the title list is 13 pixels high and as wide as its text in the list's font
@@ -60,12 +46,6 @@ class TitleDelegate : public QStyledItemDelegate {
  private:
   QComboBox* list_;
 };
-
-void SetColour(QWidget* widget, QPalette::ColorRole role, QColor colour) {
-  QPalette palette = widget->palette();
-  palette.setColor(role, colour);
-  widget->setPalette(palette);
-}
 
 // A glyph bitmap shows through wherever it has the colour of its bottom-left pixel.
 QPixmap GlyphPixmap(const QImage& bitmap) {
@@ -277,121 +257,3 @@ void TForm1::showEvent(QShowEvent* event) {
 }
 
 // ---- Catalogue host ----
-
-void TForm1::ProcessMessages() {
-  EndDescriptionEdit();
-  Application::ProcessMessages();
-}
-
-void TForm1::AppendTitle(const std::string& title) {
-  ComboBox1->addItem(FromStoryText(title),
-                     QByteArray(title.data(), static_cast<qsizetype>(title.size())));
-}
-
-std::string TForm1::CurrentTitle() {
-  const int index = ComboBox1->currentIndex();
-  if (index < 0) return {};
-  return ComboBox1->itemData(index).toByteArray().toStdString();
-}
-
-bool TForm1::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == Memo1 || watched == Memo1->viewport()) {
-    const QEvent::Type type = event->type();
-    if (type == QEvent::Paint || type == QEvent::Resize || type == QEvent::Show)
-      EndDescriptionEdit();
-  }
-  return QWidget::eventFilter(watched, event);
-}
-
-void TForm1::ClearDescription() {
-  EndDescriptionEdit();
-  descriptionLineCount_ = 0;
-  Memo1->clear();
-  descriptionEnd_ = QTextCursor(Memo1->document());
-}
-
-// Each line goes at the end of the memo's text, at a cost that does not grow with the lines
-// before it. Not appendPlainText: it adds no line break to a memo whose text is still empty,
-// which would merge leading empty lines. The insertion cursor is kept at the end (text
-// inserted where it stands carries it along). The lines of one description go into one edit
-// block, left open until the user interface next runs (messages handled, the memo painted)
-// or the memo is cleared: the memo's text holds every line at once, but its layout is told
-// of the new lines once, not laid out again for each.
-void TForm1::AppendDescriptionLine(const std::string& line) {
-  if (descriptionEnd_.isNull()) descriptionEnd_ = QTextCursor(Memo1->document());
-  if (!descriptionEditOpen_) {
-    descriptionEnd_.beginEditBlock();
-    descriptionEditOpen_ = true;
-    QMetaObject::invokeMethod(this, &TForm1::EndDescriptionEdit, Qt::QueuedConnection);
-  }
-  if (descriptionLineCount_++ > 0) descriptionEnd_.insertBlock();
-  descriptionEnd_.insertText(FromStoryText(line));
-  if (Memo1->textCursor().position() != 0) Memo1->moveCursor(QTextCursor::Start);
-}
-
-// Closes the edit block of the description lines, if open, so that the memo lays out and
-// shows them. The memo's own cursor stays at the start, so the first lines stay in view; it
-// is carried along by text inserted into an empty memo, hence the check.
-void TForm1::EndDescriptionEdit() {
-  if (!descriptionEditOpen_) return;
-  descriptionEditOpen_ = false;
-  descriptionEnd_.endEditBlock();
-  if (Memo1->textCursor().position() != 0) Memo1->moveCursor(QTextCursor::Start);
-}
-
-void TForm1::LoadCover(const std::string& path) {
-  Image1->setPixmap(QPixmap::fromImage(LoadWindowsBitmap(path)));
-}
-
-// ---- Event handlers ----
-
-void TForm1::Button1Click() {
-  close();
-}
-
-void TForm1::FormCreate() {
-  if (!DisplayIsGoodEnough()) {
-    services_.refuseDisplay(QString::fromUtf8(kDisplayRefusal));
-    return;
-  }
-  story_.SoundDevicePresent = services_.waveOutDeviceCount() >= 1;
-  if (story_.SoundDevicePresent) story_.PageHasSound = true;
-  SetColour(Memo1, QPalette::Base, QColor(80, 80, 80));
-  story_.ProgramFolder = services_.programFolder();
-  storyRoots_ = services_.storyRoots(story_.ProgramFolder);
-  CollectTitles(*this, storyRoots_, kStoryMask);
-  ComboBox1->setCurrentIndex(0);  // stays unselected on an empty list
-  SelectStory(*this, story_, storyRoots_, kStoryMask);
-}
-
-bool TForm1::DisplayIsGoodEnough() const {
-  return screen_.BitsPerPixel() > 16 && screen_.Width() > 640;
-}
-
-void TForm1::OutlookBtn1Click() {
-  services_.openWebAddress(Settings::kMakerWebAddress);
-}
-
-void TForm1::BitBtn1Click() {
-  if (viewer_) viewer_->exec();
-}
-
-void TForm1::ComboBox1Change() {
-  SelectStory(*this, story_, storyRoots_, kStoryMask);
-}
-
-void TForm1::Button2Click() {
-  // The library shows Windows-1252 texts; the path on disk is UTF-8.
-  const std::string exePath = Windows1252FromUtf8(services_.executablePath());
-  services_.aboutBox(kProductName, Settings::kVersion, Settings::kYears, Settings::kHelpFile,
-                     exePath.c_str());
-}
-
-void TForm1::Button4Click() {
-  Application::SetHelpFile(Settings::kHelpFile);
-  ShowWindowHelp();
-}
-
-void TForm1::ShowWindowHelp() {
-  services_.showHelp(Settings::kHelpFile, Settings::kHelpContext);
-}
