@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-qpa-plugins libgl-dev
-  libsdl2-dev libsdl2-mixer-dev
+  libsdl2-dev libsdl2-mixer-dev libzip-dev zlib1g-dev zip
   googletest libgtest-dev
   xvfb xdotool imagemagick x11-utils libx11-dev
   clang-14 libclang-rt-14-dev

@@ -79,8 +79,6 @@ std::string ArchiveReason(zip_error_t* error) {
   return ArchiveReason(zip_error_code_zip(error), zip_error_code_system(error));
 }
 
-constexpr const char* kTooBig = "fichier trop grand";
-
 }  // namespace
 
 // One entry being read; keeps the archive open while it lives.
@@ -98,14 +96,14 @@ class PackEntryStream : public PackEntryReader {
     std::lock_guard<std::mutex> hold(archive_->lock);
     // One byte more than the bound is asked for, so that an entry longer than its bound is
     // seen as such, whatever its header says.
-    const uint64_t wanted = std::min<uint64_t>(size, left_ + 1);
+    const uint64_t wanted = left_ < size ? left_ + 1 : size;
     const zip_int64_t n = zip_fread(file_, buffer, wanted);
     if (n < 0) {
       error = ArchiveReason(zip_file_get_error(file_));
       return -1;
     }
     if (uint64_t(n) > left_) {
-      error = kTooBig;
+      error = kEntryTooBig;
       return -1;
     }
     left_ -= uint64_t(n);
@@ -131,8 +129,9 @@ std::shared_ptr<StoryPack> StoryPack::Open(const std::string& path, std::string&
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     const int why = errno;
     close(fd);
-    error = S_ISDIR(st.st_mode) ? SystemReason(EISDIR) : why ? SystemReason(why)
-                                                              : "ce n'est pas un fichier ordinaire";
+    error = S_ISDIR(st.st_mode) ? SystemReason(EISDIR)
+            : why               ? SystemReason(why)
+                                : "ce n'est pas un fichier ordinaire";
     return nullptr;
   }
   int code = 0;
@@ -159,7 +158,8 @@ std::shared_ptr<StoryPack> StoryPack::Open(const std::string& path, std::string&
     // Unicode Path field or is valid UTF-8; otherwise it reads them as code page 437.
     entry.name = DecodedEntryName(stored, std::strcmp(raw, guessed) == 0, entry.guessedCodePage);
     entry.directory = !stored.empty() && (stored.back() == '/' || stored.back() == '\\');
-    entry.encrypted = (st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE;
+    entry.encrypted =
+        (st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE;
     entry.declaredSize = (st.valid & ZIP_STAT_SIZE) ? st.size : 0;
     entry.time = (st.valid & ZIP_STAT_MTIME) ? int64_t(st.mtime) : 0;
     if (!entry.directory && !entry.name.empty())
@@ -190,7 +190,7 @@ std::unique_ptr<PackEntryReader> StoryPack::OpenEntry(size_t index, uint64_t bou
     return nullptr;
   }
   if (entry.declaredSize > bound) {
-    error = kTooBig;
+    error = kEntryTooBig;
     return nullptr;
   }
   std::lock_guard<std::mutex> hold(archive_->lock);
@@ -208,7 +208,8 @@ bool StoryPack::ReadEntry(size_t index, uint64_t bound, std::string& data,
   std::unique_ptr<PackEntryReader> reader = OpenEntry(index, bound, error);
   if (!reader) return false;
   // The declared size is a hint only: the buffer grows with what is really read.
-  data.reserve(size_t(std::min<uint64_t>(entries_[index].declaredSize, std::min<uint64_t>(bound, 64 << 20))));
+  data.reserve(size_t(
+      std::min<uint64_t>(entries_[index].declaredSize, std::min<uint64_t>(bound, 64 << 20))));
   std::vector<char> chunk(kChunk);
   for (;;) {
     const long n = reader->Read(chunk.data(), chunk.size(), error);

@@ -82,5 +82,8 @@ class StoryPack {
 // few. Null with the reason in `error` (in French) when it cannot be opened.
 std::shared_ptr<const StoryPack> CachedPack(const std::string& path, std::string& error);
 
+// The reason given for an entry past its bound.
+inline constexpr const char* kEntryTooBig = "fichier trop grand";
+
 // Whether `name` ends in ".zip", whatever its letter case.
 bool IsPackName(const std::string& name);
