@@ -1,7 +1,8 @@
 #include "verifier/RawText.h"
 
-#include <fstream>
-#include <iterator>
+#include <vector>
+
+#include "platform/files/ReadOnlyFile.h"
 
 namespace {
 
@@ -23,10 +24,15 @@ size_t Utf8Sequence(const std::string& s, size_t i) {
 }
 
 bool RawText::Load(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  bytes_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (in.bad()) return false;
+  // Read as the player reads it: from disk or from a story pack.
+  ReadOnlyFile file;
+  std::string error;
+  if (!file.Open(path, error)) return false;
+  bytes_.clear();
+  std::vector<char> chunk(64 * 1024);
+  long n;
+  while ((n = file.Read(chunk.data(), chunk.size(), error)) > 0) bytes_.append(chunk.data(), n);
+  if (n < 0) return false;
   textEnd_ = bytes_.find(kEndOfText);
   if (textEnd_ == std::string::npos) textEnd_ = bytes_.size();
   ScanLineEnds();
