@@ -1,7 +1,11 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/files/DirSearch.h"
 
@@ -19,3 +23,16 @@ using FoundFileCallback = std::function<bool(const std::string& folder, const TS
 // the names asks for `EntryDetail::Kind` and saves looking at every file.
 void FindFiles(const std::string& folder, const std::string& mask,
                const FoundFileCallback& callback, EntryDetail detail = EntryDetail::Full);
+
+// The folders that a search has entered, by device and inode, with their paths in the order
+// entered. Runs of FindFiles given the same object make one search: a folder entered by an
+// earlier run (from another root) is not entered again, not even as the root of a later run.
+struct SearchedFolders {
+  std::set<std::pair<uint64_t, uint64_t>> identities;
+  std::vector<std::string> paths;  // each ending in '/'
+};
+
+// FindFiles as one part of a larger search: the folders already in `searched` are passed
+// over, and those it enters are added to it.
+void FindFiles(const std::string& folder, const std::string& mask,
+               const FoundFileCallback& callback, EntryDetail detail, SearchedFolders& searched);
