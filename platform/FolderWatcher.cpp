@@ -1,7 +1,6 @@
 #include "platform/FolderWatcher.h"
 
 #include <sys/inotify.h>
-#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <QSocketNotifier>
@@ -18,30 +17,13 @@ namespace {
 constexpr uint32_t kEvents = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_CLOSE_WRITE |
                              IN_ATTRIB | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
 
-// File system types (statfs's f_type) whose contents other machines change.
-constexpr int64_t kRemoteTypes[] = {
-    0x6969,      // NFS
-    0x517B,      // SMB
-    0xFF534D42,  // CIFS
-    0xFE534D42,  // SMB2
-    0x5346414F,  // AFS
-    0x73757245,  // Coda
-    0x564C,      // NCP
-    0x01021997,  // 9P
-    0x00C36400,  // Ceph
-    0x65735546,  // FUSE (gvfs, sshfs, davfs...)
-    0x47504653,  // GPFS
-    0x013111A8,  // IBRIX
-    0x0BD00BD0,  // Lustre
-};
-
 }  // namespace
 
 FolderWatcher::FolderWatcher(size_t maxFolders, RemoteTest isRemote, QObject* parent)
     : QObject(parent), maxFolders_(maxFolders), isRemote_(std::move(isRemote)) {}
 
 FolderWatcher::FolderWatcher(QObject* parent)
-    : FolderWatcher(DefaultWatchBound(), IsRemoteFolder, parent) {}
+    : FolderWatcher(DefaultWatchBound(), OnNetworkFileSystem, parent) {}
 
 FolderWatcher::~FolderWatcher() {
   Stop();
@@ -108,12 +90,4 @@ size_t DefaultWatchBound() {
   long long value = 0;
   if (limit >> value && value > 0) allowance = static_cast<size_t>(value);
   return std::min<size_t>(allowance / 4, 8192);
-}
-
-bool IsRemoteFolder(const std::string& folder) {
-  struct statfs fs {};
-  if (statfs(folder.c_str(), &fs) != 0) return false;
-  const auto type = static_cast<int64_t>(static_cast<uint32_t>(fs.f_type));
-  return std::find(std::begin(kRemoteTypes), std::end(kRemoteTypes), type) !=
-         std::end(kRemoteTypes);
 }

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/files/FileSystems.h"
+
 class QSocketNotifier;
 
 // Says when something changes inside a set of folders: an entry that appears, is written,
@@ -23,7 +25,8 @@ class FolderWatcher : public QObject {
   using RemoteTest = std::function<bool(const std::string& folder)>;
 
   explicit FolderWatcher(size_t maxFolders, RemoteTest isRemote, QObject* parent = nullptr);
-  // The bound and the test that this system calls for (DefaultWatchBound, IsRemoteFolder).
+  // The bound and the test that this system calls for (DefaultWatchBound,
+  // OnNetworkFileSystem).
   explicit FolderWatcher(QObject* parent = nullptr);
   ~FolderWatcher() override;
 
@@ -54,8 +57,3 @@ class FolderWatcher : public QObject {
 // The most folders watched at once: a quarter of the user's allowance of inotify watches
 // (other programs need theirs), and never more than 8,192.
 size_t DefaultWatchBound();
-
-// Whether `folder` lies on a network file system (NFS, SMB, AFS, 9P, Ceph and the like, or a
-// FUSE one, as gvfs and sshfs shares are): changes made there by other machines are not
-// reported to watchers on this one.
-bool IsRemoteFolder(const std::string& folder);

@@ -1,9 +1,11 @@
 #include "story/Catalogue.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "platform/files/FileSystems.h"
 #include "story/Dirscan.h"
 #include "story/LineReader.h"
 #include "story/StoryReadAhead.h"
@@ -142,11 +144,20 @@ void CollectTitles(CatalogueHost& host, const std::string& folder, const std::st
 void CollectTitles(CatalogueHost& host, const std::vector<std::string>& roots,
                    const std::string& mask, StoryIndex& learned) {
   learned.Start();
-  {
+  // On a local disk a call costs microseconds, less than handing the work to threads would.
+  if (std::any_of(roots.begin(), roots.end(), OnNetworkFileSystem)) {
     StoryReadAhead ahead(roots, mask, learned.Searched());
     StoryReadAhead::StoryFile file;
     while (ahead.Next(file))
       if (!ListReadStoryFile(host, file, learned)) break;
+  } else {
+    FindFilesInRoots(
+        roots, mask,
+        [&host, &learned](const std::string& folder, const TSearchRec& rec) {
+          StoryReadAhead::StoryFile file{folder, rec.Name, false, nullptr, 0};
+          return ListReadStoryFile(host, file, learned);
+        },
+        learned.Searched());
   }
   learned.Finish();
 }

@@ -34,9 +34,10 @@ void CollectTitles(CatalogueHost& host, const std::vector<std::string>& roots,
                    const std::string& mask);
 void CollectTitles(CatalogueHost& host, const std::string& folder, const std::string& mask);
 // The first pass, keeping in `learned` (started afresh) what a title change needs: the story
-// files read, in search order, with their last titles, and the folders searched. The folders
-// are walked and the next story files read ahead on worker threads; the titles are appended,
-// and the pending messages handled before each file, here, in search order.
+// files read, in search order, with their last titles, and the folders searched. When a root
+// lies on a network file system, the folders are walked and the next story files read ahead on
+// worker threads (StoryReadAhead); the titles are still appended, and the pending messages
+// handled before each file, by the caller's thread in search order.
 void CollectTitles(CatalogueHost& host, const std::vector<std::string>& roots,
                    const std::string& mask, StoryIndex& learned);
 

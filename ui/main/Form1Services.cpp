@@ -18,7 +18,7 @@ TForm1Services::TForm1Services()
       storyRoots([](const std::string& programFolder) {
         return PlayerStoryRoots(programFolder, {}, std::cerr, "korinda");
       }),
-      folderIsRemote(IsRemoteFolder),
+      folderIsRemote(OnNetworkFileSystem),
       executablePath(ExecutablePath),
       refuseDisplay(ShowDisplayRefusalAndExit),
       openWebAddress(ShellOpen),

@@ -143,7 +143,7 @@ TEST(FolderWatcher, RemoteOrMissingFoldersAreLeftToLookingAgain) {
 
 TEST(FolderWatcher, LocalTemporaryFolderIsNotRemote) {
   TempDir dir;
-  EXPECT_FALSE(IsRemoteFolder(dir.Path()));
+  EXPECT_FALSE(OnNetworkFileSystem(dir.Path()));
 }
 
 }  // namespace
