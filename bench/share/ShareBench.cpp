@@ -4,13 +4,16 @@
 // goes into waiting for the server, which CPU time would not show.
 //
 //   korinda_bench_share --make-library DIR [COUNT]   writes COUNT (300) stories into DIR
-//   korinda_bench_share LIBRARY LABEL [--runs N]     the table rows for LIBRARY
+//   korinda_bench_share LIBRARY LABEL [--runs N] [--cpu]   the table rows for LIBRARY
 //
+// --cpu measures the CPU time of the process instead, as the other benchmarks do: on a local
+// disk nothing waits, and on this shared machine wall time mostly measures the others' load.
 // With KORINDA_BENCH_CALLS naming the file where the test file system keeps its count of
 // calls, each row is followed by the calls one run of it made.
 #include <unistd.h>
 
 #include <QCoreApplication>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -121,7 +124,14 @@ int main(int argc, char** argv) {
   }
   const std::vector<std::string> roots{std::string(argv[1]) + "/"};
   const std::string label = argv[2];
-  const int runs = argc >= 5 && std::strcmp(argv[3], "--runs") == 0 ? std::atoi(argv[4]) : 5;
+  int runs = 5;
+  bool cpu = false;
+  for (int i = 3; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--cpu") == 0) cpu = true;
+    if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc)
+      runs = std::max(1, std::atoi(argv[++i]));
+  }
+  const auto now = cpu ? bench::NowMicros : WallMicros;
   const std::string mask = "*.KRN";
 
   // The story files and the last title's file with its cover, for the floors.
@@ -187,12 +197,12 @@ int main(int argc, char** argv) {
   for (const Figure& figure : figures) {
     std::vector<double> values, floors;
     for (int i = 0; i < runs; ++i) {
-      double start = WallMicros();
+      double start = now();
       figure.floor();
-      floors.push_back(WallMicros() - start);
-      start = WallMicros();
+      floors.push_back(now() - start);
+      start = now();
       figure.run();
-      values.push_back(WallMicros() - start);
+      values.push_back(now() - start);
     }
     bench::RowOfRuns(figure.name, values, figure.floorName, floors, 1000, "ms");
     const long before = Calls();

@@ -13,7 +13,7 @@ WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 mkdir -p "$WORK/bibliotheque" "$WORK/partage"
 "$BENCH" --make-library "$WORK/bibliotheque" 300
-"$BENCH" "$WORK/bibliotheque" "local" --runs 5
+"$BENCH" "$WORK/bibliotheque" "local, CPU" --runs 21 --cpu
 
 if ! [ -c /dev/fuse ] || ! command -v unshare >/dev/null || ! /usr/bin/python3 -c 'import fusepy' 2>/dev/null; then
   echo "share: no /dev/fuse, unshare or python3-fusepy here; the share rows are left out" >&2
