@@ -44,7 +44,9 @@ bool Enters(Search& search, const TSearchRec& rec) {
 bool SearchFolder(Search& search) {
   const size_t length = search.path.size();
   search.entered.paths.push_back(search.path);
-  const std::vector<TSearchRec> entries = ListFolder(search.path, search.mask, search.detail);
+  const std::vector<TSearchRec> entries =
+      search.entered.list ? search.entered.list(search.path, search.mask, search.detail)
+                          : ListFolder(search.path, search.mask, search.detail);
   if (!FilePass(search, entries)) return false;
   for (const TSearchRec& rec : entries) {
     if (!Enters(search, rec)) continue;

@@ -30,6 +30,11 @@ void FindFiles(const std::string& folder, const std::string& mask,
 struct SearchedFolders {
   std::set<std::pair<uint64_t, uint64_t>> identities;
   std::vector<std::string> paths;  // each ending in '/'
+  // Lists a folder for the search as ListFolder does; ListFolder itself when empty. Called on
+  // the searching thread, for each folder entered, in the order entered.
+  std::function<std::vector<TSearchRec>(const std::string& folder, const std::string& mask,
+                                        EntryDetail detail)>
+      list;
 };
 
 // FindFiles as one part of a larger search: the folders already in `searched` are passed
