@@ -14,6 +14,7 @@ packages=(
   dpkg-dev desktop-file-utils lintian appstream man-db groff
   dbus at-spi2-core python3 python3-pyatspi strace
   openbox tint2 libxrandr2 sway wtype grim qt6-wayland util-linux
+  fuse3 python3-fusepy
 )
 
 missing=()

@@ -5,6 +5,7 @@
 
 #include "platform/files/DirSearch.h"
 #include "story/CurrentStory.h"
+#include "story/StoryIndex.h"
 #include "story/StoryReaders.h"
 
 // What the catalogue passes need of the main window.
@@ -22,6 +23,7 @@ class CatalogueHost : public StorySummarySink {
 // user interface handle its pending messages first, catches every error and then answers
 // false, which stops the search.
 bool ListStoryFile(CatalogueHost& host, const std::string& folder, const TSearchRec& rec);
+
 bool MatchStoryFile(CatalogueHost& host, CurrentStory& story, const std::string& folder,
                     const TSearchRec& rec);
 
@@ -31,6 +33,13 @@ bool MatchStoryFile(CatalogueHost& host, CurrentStory& story, const std::string&
 void CollectTitles(CatalogueHost& host, const std::vector<std::string>& roots,
                    const std::string& mask);
 void CollectTitles(CatalogueHost& host, const std::string& folder, const std::string& mask);
+// The first pass, keeping in `learned` (started afresh) what a title change needs: the story
+// files read, in search order, with their last titles, and the folders searched. When a root
+// lies on a network file system, the folders are walked and the next story files read ahead on
+// worker threads (StoryReadAhead); the titles are still appended, and the pending messages
+// handled before each file, by the caller's thread in search order.
+void CollectTitles(CatalogueHost& host, const std::vector<std::string>& roots,
+                   const std::string& mask, StoryIndex& learned);
 
 // Second pass, over the same roots: loads the summary of every story file whose last title
 // equals the current title, then sets story.StoryFile and story.StoryFolder; the last match
@@ -39,3 +48,9 @@ void SelectStory(CatalogueHost& host, CurrentStory& story, const std::vector<std
                  const std::string& mask);
 void SelectStory(CatalogueHost& host, CurrentStory& story, const std::string& folder,
                  const std::string& mask);
+// The second pass as above, reading only the story files that `learned` names for the current
+// title (each checked to still carry it) instead of every file below the roots. It walks the
+// roots as above when `learned` is not known, or when one of those files is gone, cannot be
+// read or no longer carries the title.
+void SelectStory(CatalogueHost& host, CurrentStory& story, const std::vector<std::string>& roots,
+                 const std::string& mask, const StoryIndex& learned);

@@ -18,7 +18,7 @@ struct Search {
   std::string mask;
   const FoundFileCallback& callback;
   EntryDetail detail;
-  std::set<std::pair<uint64_t, uint64_t>> entered;  // device and inode, the root included
+  SearchedFolders& entered;  // the root included
 };
 
 // Reports the matching files of the current folder, and those of each story pack at its
@@ -42,7 +42,7 @@ bool FilePass(Search& search, const std::vector<TSearchRec>& entries) {
 bool Enters(Search& search, const TSearchRec& rec) {
   if (!(rec.Attr & faDirectory) || (rec.Attr & (faHidden | faSysFile | faVolumeID))) return false;
   if (rec.Name == "." || rec.Name == "..") return false;
-  return search.entered.emplace(rec.Device, rec.Inode).second;
+  return search.entered.identities.emplace(rec.Device, rec.Inode).second;
 }
 
 // Searches the current folder and its sub-folders; false when the callback stopped. The
@@ -51,7 +51,10 @@ bool Enters(Search& search, const TSearchRec& rec) {
 // is as deep as the folder tree, and the entries live on the heap.
 bool SearchFolder(Search& search) {
   const size_t length = search.path.size();
-  const std::vector<TSearchRec> entries = ListFolder(search.path, search.mask, search.detail);
+  search.entered.paths.push_back(search.path);
+  const std::vector<TSearchRec> entries =
+      search.entered.list ? search.entered.list(search.path, search.mask, search.detail)
+                          : ListFolder(search.path, search.mask, search.detail);
   if (!FilePass(search, entries)) return false;
   for (const TSearchRec& rec : entries) {
     if (!Enters(search, rec)) continue;
@@ -67,16 +70,23 @@ bool SearchFolder(Search& search) {
 
 void FindFiles(const std::string& folder, const std::string& mask,
                const FoundFileCallback& callback, EntryDetail detail) {
-  Search search{folder.empty() ? CurrentDirectory() : folder,
-                mask.empty() ? "*.*" : mask,
-                callback,
-                detail,
-                {}};
+  SearchedFolders searched;
+  FindFiles(folder, mask, callback, detail, searched);
+}
+
+void FindFiles(const std::string& folder, const std::string& mask,
+               const FoundFileCallback& callback, EntryDetail detail, SearchedFolders& searched) {
+  Search search{folder.empty() ? CurrentDirectory() : folder, mask.empty() ? "*.*" : mask, callback,
+                detail, searched};
   // An empty path here is a current folder that cannot be read (deleted while the program
   // runs): there is nothing to search, and "/" would be the whole file system.
   if (search.path.empty()) return;
   if (search.path.back() != '/') search.path += '/';
   uint64_t device = 0, inode = 0;
-  if (FolderIdentity(search.path, device, inode)) search.entered.emplace(device, inode);
+  // A root that an earlier part of the search has entered (a folder inside an earlier root)
+  // has been searched whole already.
+  if (FolderIdentity(search.path, device, inode) &&
+      !searched.identities.emplace(device, inode).second)
+    return;
   SearchFolder(search);
 }

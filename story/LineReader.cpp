@@ -2,12 +2,13 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "story/StoryErrors.h"
 
 namespace {
 
-constexpr size_t kChunk = 64 * 1024;
+constexpr size_t kChunk = LineReader::kChunk;
 constexpr char kEndOfText = 26;
 
 }  // namespace
@@ -19,23 +20,33 @@ LineReader::LineReader(const std::string& path) : path_(path) {
   buffer_.reset(new char[kChunk]);
 }
 
+LineReader::LineReader(const std::string& path, std::unique_ptr<char[]> bytes, size_t size)
+    : path_(path), buffer_(std::move(bytes)) {
+  TakeChunk(size);
+  textEnded_ = true;
+}
+
 bool LineReader::Refill() {
   if (textEnded_) return false;
   std::string error;
   const long n = file_.Read(buffer_.get(), kChunk, error);
   if (n < 0) throw InOutError("Erreur de lecture du fichier « " + path_ + " » : " + error);
-  pos_ = 0;
-  end_ = static_cast<size_t>(n);
   // Only regular files open, and a regular file gives less than was asked for only at its
   // end: the read that would answer 0 is left out, as most story files fit in one chunk.
-  if (end_ < kChunk) textEnded_ = true;
-  // A byte 26 ends the text: what follows it is cut off here, once per chunk, so that
-  // lines are looked for with one search for CR each.
+  if (static_cast<size_t>(n) < kChunk) textEnded_ = true;
+  TakeChunk(static_cast<size_t>(n));
+  return end_ > 0;
+}
+
+// A byte 26 ends the text: what follows it is cut off here, once per chunk, so that lines are
+// looked for with one search for CR each.
+void LineReader::TakeChunk(size_t size) {
+  pos_ = 0;
+  end_ = size;
   if (const void* eot = memchr(buffer_.get(), kEndOfText, end_)) {
     end_ = static_cast<size_t>(static_cast<const char*>(eot) - buffer_.get());
     textEnded_ = true;
   }
-  return end_ > 0;
 }
 
 bool LineReader::AtEnd() {

@@ -18,6 +18,14 @@ class LineReader {
   // regular file.
   explicit LineReader(const std::string& path);
 
+  // Reads the whole text of the file at `path` from `bytes` (`size` of them), read before: the
+  // file is not opened again.
+  LineReader(const std::string& path, std::unique_ptr<char[]> bytes, size_t size);
+
+  // How much the reader reads at once: a file that gives less than this to one read has been
+  // read whole.
+  static constexpr size_t kChunk = 64 * 1024;
+
   // True when no text is left: the physical end of the file or a byte 26 is next.
   bool AtEnd();
 
@@ -40,6 +48,7 @@ class LineReader {
   // Makes at least one unread byte available; false once the text has ended.
   bool Fill() { return pos_ < end_ || Refill(); }
   bool Refill();
+  void TakeChunk(size_t size);
   void SkipLineEnd();
 
   std::string path_;

@@ -18,8 +18,7 @@ constexpr size_t kHeaderLimit = 11;
 
 // Runs `onTitle` with the value of every "[TITLE]" section, in file order.
 template <typename OnTitle>
-void ScanTitles(const std::string& path, OnTitle onTitle) {
-  LineReader reader(path);
+void ScanTitles(LineReader& reader, OnTitle onTitle) {
   std::string line;
   while (!reader.AtEnd()) {
     if (!reader.ReadLineEquals(kTitle)) continue;
@@ -85,12 +84,18 @@ int32_t ParseDecimal(const std::string& text, size_t i, bool negative) {
 
 void ReadStoryTitles(const std::string& path,
                      const std::function<void(const std::string&)>& addTitle) {
-  ScanTitles(path, addTitle);
+  LineReader reader(path);
+  ScanTitles(reader, addTitle);
+}
+
+void ReadStoryTitles(LineReader& reader, const std::function<void(const std::string&)>& addTitle) {
+  ScanTitles(reader, addTitle);
 }
 
 std::string ReadLastStoryTitle(const std::string& path) {
   std::string last;
-  ScanTitles(path, [&last](std::string& title) { last.swap(title); });
+  LineReader reader(path);
+  ScanTitles(reader, [&last](std::string& title) { last.swap(title); });
   return last;
 }
 

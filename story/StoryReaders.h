@@ -23,6 +23,10 @@ class StorySummarySink {
 void ReadStoryTitles(const std::string& path,
                      const std::function<void(const std::string&)>& addTitle);
 
+// The same, from a reader already open.
+class LineReader;
+void ReadStoryTitles(LineReader& reader, const std::function<void(const std::string&)>& addTitle);
+
 // The value of the last "[TITLE]" section of the file; empty when it has none.
 // Throws InOutError when the file cannot be opened or read.
 std::string ReadLastStoryTitle(const std::string& path);

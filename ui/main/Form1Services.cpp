@@ -7,6 +7,7 @@
 
 #include "aboutbox/VostrelWindows.h"
 #include "platform/Desktop.h"
+#include "platform/FolderWatcher.h"
 #include "platform/MediaPlayer.h"
 #include "platform/StoryRoots.h"
 #include "platform/files/FilePaths.h"
@@ -17,6 +18,7 @@ TForm1Services::TForm1Services()
       storyRoots([](const std::string& programFolder) {
         return PlayerStoryRoots(programFolder, {}, std::cerr, "korinda");
       }),
+      folderIsRemote(OnNetworkFileSystem),
       executablePath(ExecutablePath),
       refuseDisplay(ShowDisplayRefusalAndExit),
       openWebAddress(ShellOpen),

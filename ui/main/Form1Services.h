@@ -20,6 +20,9 @@ struct TForm1Services {
   // the user's story folder and the folders of KORINDA_HISTOIRES (start-up adds those of the
   // command line).
   std::function<std::vector<std::string>(const std::string& programFolder)> storyRoots;
+  // Whether a story folder lies on a network file system, where it cannot be watched and is
+  // looked at again when the user comes back to the window.
+  std::function<bool(const std::string& folder)> folderIsRemote;
   // Full path of the running executable.
   std::function<std::string()> executablePath;
   // Tells the user that the display is too poor; the default ends the process (exit code 0)

@@ -10,14 +10,17 @@
 #include "platform/MediaPlayer.h"
 #include "story/Catalogue.h"
 #include "story/CurrentStory.h"
+#include "story/StoryIndex.h"
 #include "ui/main/Form1Services.h"
 
+class FolderWatcher;
 class QComboBox;
 class QDialog;
 class QFrame;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
+class QTimer;
 class Screen;
 class TOutlookBtn;
 
@@ -68,8 +71,14 @@ class TForm1 : public QWidget, public CatalogueHost {
   void Button2Click();
   void Button4Click();
 
+  // Builds the title list again from the story folders as they stand, in the background of the
+  // event loop, keeping the chosen title when it is still there. Waits while the viewer is
+  // shown: it runs once the viewer has closed.
+  void RefreshCatalogue();
+
  protected:
   void showEvent(QShowEvent* event) override;
+  void changeEvent(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
@@ -99,4 +108,18 @@ class TForm1 : public QWidget, public CatalogueHost {
   QTextCursor descriptionEnd_;
   // Whether descriptionEnd_ holds an edit block open over the lines appended since.
   bool descriptionEditOpen_ = false;
+
+  // Following the story folders (PrincipalWatch.cpp).
+  void WatchStoryFolders();
+  void FoldersChanged();
+  void ViewerClosed();
+  void ShowTitles(const std::vector<std::string>& titles);
+  // What the last pass over the folders learned: a title change reads that story alone.
+  StoryIndex learned_;
+  FolderWatcher* watcher_ = nullptr;
+  QTimer* refreshTimer_ = nullptr;
+  bool refreshing_ = false;      // a refresh is running (its pass handles messages)
+  bool refreshAgain_ = false;    // the folders changed again while it ran
+  bool refreshWaiting_ = false;  // asked for while the viewer was shown
+  bool listFresh_ = false;       // the list was built since the window was last left
 };

@@ -30,9 +30,10 @@ void TForm1::FormCreate() {
   SetColour(Memo1, QPalette::Base, QColor(80, 80, 80));
   story_.ProgramFolder = services_.programFolder();
   storyRoots_ = services_.storyRoots(story_.ProgramFolder);
-  CollectTitles(*this, storyRoots_, kStoryMask);
+  CollectTitles(*this, storyRoots_, kStoryMask, learned_);
   ComboBox1->setCurrentIndex(0);  // stays unselected on an empty list
-  SelectStory(*this, story_, storyRoots_, kStoryMask);
+  SelectStory(*this, story_, storyRoots_, kStoryMask, learned_);
+  WatchStoryFolders();
 }
 
 bool TForm1::DisplayIsGoodEnough() const {
@@ -45,10 +46,11 @@ void TForm1::OutlookBtn1Click() {
 
 void TForm1::BitBtn1Click() {
   if (viewer_) viewer_->exec();
+  ViewerClosed();
 }
 
 void TForm1::ComboBox1Change() {
-  SelectStory(*this, story_, storyRoots_, kStoryMask);
+  SelectStory(*this, story_, storyRoots_, kStoryMask, learned_);
 }
 
 void TForm1::Button2Click() {

@@ -10,43 +10,9 @@
 #include "platform/files/FilePaths.h"
 #include "story/Catalogue.h"
 #include "tests/unit/files/TempDir.h"
+#include "tests/unit/story/FakeHost.h"
 
 namespace {
-
-using Lines = std::vector<std::string>;
-
-// Stands in for the main window: a title list with a selected entry, a description and a
-// cover that loads only files that exist.
-class FakeHost : public CatalogueHost {
- public:
-  void ProcessMessages() override {
-    ++messageRounds;
-    if (onMessages) onMessages();
-  }
-  void AppendTitle(const std::string& title) override { titles.push_back(title); }
-  std::string CurrentTitle() override { return current; }
-  void ClearDescription() override { description.clear(); }
-  void AppendDescriptionLine(const std::string& line) override { description.push_back(line); }
-  void LoadCover(const std::string& path) override {
-    if (!StoryFileExists(path)) throw std::runtime_error("no bitmap at " + path);
-    cover = path;
-  }
-
-  Lines titles;
-  std::string current;
-  Lines description;
-  std::string cover;
-  int messageRounds = 0;
-  std::function<void()> onMessages;
-};
-
-// A story file with the given title lines (none when empty) and a one-line description.
-std::string Story(const Lines& titles, const std::string& description,
-                  const std::string& rest = "") {
-  std::string text;
-  for (const auto& t : titles) text += "[TITLE]\r\n" + t + "\r\n";
-  return text + "[COMMENT]\r\n" + description + "\r\n\r\n" + rest;
-}
 
 class Catalogue : public testing::Test {
  protected:
@@ -246,6 +212,39 @@ TEST_F(CatalogueRoots, MissingRootIsPassedOverAndNotCreated) {
   SelectStory(host, story, {program, missing, named}, "*.KRN");
   EXPECT_EQ(story.StoryFile, named + "b.KRN");
   EXPECT_FALSE(std::filesystem::exists(missing));
+}
+
+// Roots that hold one another (the documents folder named in KORINDA_HISTOIRES after the user's
+// story folder inside it, a named folder inside the program's): a folder searched from an
+// earlier root is not searched again from a later one, so each story is listed once, where
+// the search first met it.
+TEST_F(CatalogueRoots, NestedRootsListEachStoryOnceWhereFirstMet) {
+  const std::string documents = dir.Folder("Documents");
+  dir.Write("programme/a.KRN", Story({"Programme"}, "a"));
+  dir.Write("programme/classe/b.KRN", Story({"Classe"}, "b"));
+  dir.Write("Documents/Histoires Korinda/chat/c.KRN", Story({"Chat"}, "c"));
+  dir.Write("Documents/lettres/d.KRN", Story({"Lettres"}, "d"));
+  const std::string inProgram = program + "classe/";
+  struct Case {
+    std::vector<std::string> roots;
+    Lines titles;
+  };
+  for (const Case& c :
+       {Case{{program, user, documents}, {"Programme", "Classe", "Chat", "Lettres"}},
+        Case{{program, documents, user}, {"Programme", "Classe", "Chat", "Lettres"}},
+        Case{{program, inProgram}, {"Programme", "Classe"}},
+        Case{{inProgram, program}, {"Classe", "Programme"}}}) {
+    host.titles.clear();
+    CollectTitles(host, c.roots, "*.KRN");
+    EXPECT_EQ(host.titles, c.titles) << c.roots.back();
+  }
+  // The second pass meets each file once too: the copy of the user's story met first is the
+  // only one, so choosing it loads it once.
+  host.current = "Chat";
+  host.messageRounds = 0;
+  SelectStory(host, story, {program, user, documents}, "*.KRN");
+  EXPECT_EQ(story.StoryFile, user + "chat/c.KRN");
+  EXPECT_EQ(host.messageRounds, 4);
 }
 
 // An error stops the whole search: the roots after the one it happened in are not searched.

@@ -1,0 +1,123 @@
+// The story files of a search read ahead on worker threads: the same files in the same order
+// as the search, the bytes of each small file whole, and nothing else read.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "story/Dirscan.h"
+#include "story/LineReader.h"
+#include "story/StoryReadAhead.h"
+#include "tests/unit/files/TempDir.h"
+
+namespace {
+
+struct Met {
+  std::string path;
+  bool whole;
+  std::string bytes;
+  bool operator==(const Met&) const = default;
+};
+void PrintTo(const Met& m, std::ostream* os) {
+  *os << m.path << (m.whole ? " (whole)" : " (not read)");
+}
+
+std::vector<Met> ReadAhead(const std::vector<std::string>& roots, size_t readers, size_t window) {
+  SearchedFolders searched;
+  StoryReadAhead ahead(roots, "*.KRN", searched, readers, window);
+  std::vector<Met> met;
+  StoryReadAhead::StoryFile file;
+  while (ahead.Next(file))
+    met.push_back({file.folder + file.name, file.whole,
+                   file.whole ? std::string(file.bytes.get(), file.size) : std::string()});
+  return met;
+}
+
+std::string Contents(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// What a search of the same roots meets, with each file's bytes.
+std::vector<Met> Searched(const std::vector<std::string>& roots) {
+  SearchedFolders searched;
+  std::vector<Met> met;
+  for (const std::string& root : roots)
+    FindFiles(
+        root, "*.KRN",
+        [&met](const std::string& folder, const TSearchRec& rec) {
+          met.push_back({folder + rec.Name, true, ""});
+          return true;
+        },
+        EntryDetail::Kind, searched);
+  return met;
+}
+
+TEST(StoryReadAhead, MeetsTheFilesOfTheSearchInItsOrderWithTheirBytes) {
+  TempDir dir;
+  for (int folder = 0; folder < 12; ++folder)
+    for (int file = 0; file < 9; ++file)
+      dir.Write("f" + std::to_string(folder) + "/s" + std::to_string(folder % 3) + "/h" +
+                    std::to_string(file) + ".KRN",
+                "[TITLE]\r\nHistoire " + std::to_string(folder * 10 + file) + "\r\n");
+  dir.Write("racine.krn", "[TITLE]\r\nRacine\r\n");
+  dir.Write("f3/notes.txt", "pas une histoire");
+  std::vector<Met> expected = Searched({dir.Path()});
+  ASSERT_EQ(expected.size(), 109u);
+  for (Met& m : expected) m.bytes = Contents(m.path);
+  // A window smaller than the readers, one reader, many readers: always the search's order.
+  for (const auto& [readers, window] : {std::pair<size_t, size_t>{4, 2}, {1, 1}, {8, 32}})
+    EXPECT_EQ(ReadAhead({dir.Path()}, readers, window), expected) << readers << " " << window;
+}
+
+// A file larger than one chunk of the line reader, a pipe (which must not be waited on) and a
+// file that cannot be opened are met in their place, unread: the pass reads them itself.
+TEST(StoryReadAhead, LeavesLargeAndUnreadableFilesToThePass) {
+  TempDir dir;
+  dir.Write("a.KRN", "[TITLE]\r\nA\r\n");
+  dir.Write("b.KRN", std::string(LineReader::kChunk + 10, 'x'));
+  ASSERT_EQ(mkfifo((dir.Path() + "c.KRN").c_str(), 0600), 0);
+  dir.Write("d.KRN", "[TITLE]\r\nD\r\n");
+  chmod((dir.Path() + "d.KRN").c_str(), 0);
+  const bool rootReadsAnyway = access((dir.Path() + "d.KRN").c_str(), R_OK) == 0;
+  const std::vector<Met> met = ReadAhead({dir.Path()}, 2, 4);
+  ASSERT_EQ(met.size(), 4u);
+  EXPECT_EQ(met[0], (Met{dir.Path() + "a.KRN", true, "[TITLE]\r\nA\r\n"}));
+  EXPECT_EQ(met[1], (Met{dir.Path() + "b.KRN", false, ""}));
+  EXPECT_EQ(met[2], (Met{dir.Path() + "c.KRN", false, ""}));
+  if (!rootReadsAnyway) {
+    EXPECT_EQ(met[3], (Met{dir.Path() + "d.KRN", false, ""}));
+  }
+}
+
+// Roots that hold one another: each folder once, where first met.
+TEST(StoryReadAhead, NestedRootsMeetEachFileOnce) {
+  TempDir dir;
+  dir.Write("a/x.KRN", "x");
+  dir.Write("a/b/y.KRN", "y");
+  const std::vector<std::string> roots{dir.Path() + "a/b/", dir.Path() + "a/"};
+  const std::vector<Met> met = ReadAhead(roots, 2, 4);
+  ASSERT_EQ(met.size(), 2u);
+  EXPECT_EQ(met[0].path, dir.Path() + "a/b/y.KRN");
+  EXPECT_EQ(met[1].path, dir.Path() + "a/x.KRN");
+}
+
+// A pass that stops at its first file (an unreadable one) ends the workers without waiting for
+// the rest of the search.
+TEST(StoryReadAhead, StoppingEarlyEndsTheWorkers) {
+  TempDir dir;
+  for (int i = 0; i < 300; ++i) dir.Write("d" + std::to_string(i) + "/h.KRN", "[TITLE]\r\nH\r\n");
+  SearchedFolders searched;
+  {
+    StoryReadAhead ahead({dir.Path()}, "*.KRN", searched, 4, 8);
+    StoryReadAhead::StoryFile file;
+    ASSERT_TRUE(ahead.Next(file));
+  }
+  EXPECT_GE(searched.paths.size(), 1u);
+}
+
+}  // namespace
