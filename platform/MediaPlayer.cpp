@@ -3,22 +3,17 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <dlfcn.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <QCoreApplication>
 #include <algorithm>
-#include <cerrno>
-#include <cstdint>
-#include <cstring>
+#include <functional>
 #include <future>
 #include <memory>
 #include <mutex>
 #include <vector>
 
+#include "platform/NarrationFile.h"
 #include "platform/files/FilePaths.h"
-#include "platform/files/ReadOnlyFile.h"
 
 namespace {
 
@@ -169,6 +164,34 @@ class AudioOutput {
     Mixer()->HookMusicFinished(&MusicStopped);
   }
 
+  // The player whose Play started the music now on the device; `ended` runs once that music
+  // has played to its end. Forget drops it when the player stops or replaces its music.
+  void Started(const void* player, std::function<void()> ended) {
+    player_ = player;
+    ended_ = std::move(ended);
+  }
+  void Forget(const void* player) {
+    if (player_ != player) return;
+    player_ = nullptr;
+    ended_ = nullptr;
+  }
+  bool Playing(const void* player) const {
+    return player_ == player && deviceOpen_ && Mixer()->PlayingMusic();
+  }
+
+  // On the application's thread, after the mixer said that music stopped: if the music that
+  // a player started is no longer playing, it played to its end (a Stop would have made it
+  // forget it first); then the device closes unless music plays again.
+  void OnMusicStopped() {
+    std::function<void()> ended;
+    if (player_ && !Playing(player_)) {
+      ended = std::move(ended_);
+      Forget(player_);
+    }
+    CloseIfSilent();
+    if (ended) ended();
+  }
+
   // Closes the device unless music plays (it may have started again since it stopped).
   void CloseIfSilent() {
     if (!deviceOpen_ || Mixer()->PlayingMusic()) return;
@@ -203,6 +226,8 @@ class AudioOutput {
   bool deviceOpen_ = false;
   bool watching_ = false;
   std::vector<MusicPtr*> players_;
+  const void* player_ = nullptr;
+  std::function<void()> ended_;
 };
 
 // The mixer's hook: runs with the device locked, mostly on SDL's audio thread, where the
@@ -210,69 +235,7 @@ class AudioOutput {
 void SDLCALL MusicStopped() {
   if (QCoreApplication* app = QCoreApplication::instance())
     QMetaObject::invokeMethod(
-        app, [] { AudioOutput::Instance().CloseIfSilent(); }, Qt::QueuedConnection);
-}
-
-uint32_t Le32(const unsigned char* p) {
-  return p[0] | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24;
-}
-uint32_t Be32(const unsigned char* p) {
-  return uint32_t(p[0]) << 24 | p[1] << 16 | p[2] << 8 | p[3];
-}
-
-// Whether the open file is a WAV or AIFF file whose format chunk claims no channels. The
-// mixer divides by that count before it checks it, and the division by zero would end the
-// program; any other fault of these files it reports itself.
-bool ClaimsNoChannels(int fd) {
-  unsigned char head[12];
-  if (pread(fd, head, sizeof head, 0) != sizeof head) return false;
-  const bool wav = memcmp(head, "RIFF", 4) == 0 && memcmp(head + 8, "WAVE", 4) == 0;
-  const bool aiff = memcmp(head, "FORM", 4) == 0 &&
-                    (memcmp(head + 8, "AIFF", 4) == 0 || memcmp(head + 8, "AIFC", 4) == 0);
-  if (!wav && !aiff) return false;
-  // WAV: "fmt " holds the format tag, then the channel count; AIFF: "COMM" starts with it.
-  const char* wanted = wav ? "fmt " : "COMM";
-  const int channelsAt = wav ? 10 : 8;
-  off_t at = 12;
-  for (int chunks = 0; chunks < 4096; ++chunks) {
-    unsigned char chunk[12];
-    if (pread(fd, chunk, sizeof chunk, at) != sizeof chunk) return false;
-    if (memcmp(chunk, wanted, 4) == 0) return chunk[channelsAt] == 0 && chunk[channelsAt + 1] == 0;
-    const uint32_t size = wav ? Le32(chunk + 4) : Be32(chunk + 4);
-    at += off_t(8) + size + (size & 1);  // chunks are padded to an even length
-  }
-  return false;
-}
-
-[[noreturn]] void Unreadable(const std::string& path, const std::string& why) {
-  throw MediaError("Fichier son illisible : " + path + " (" + why + ")");
-}
-
-// A sound the mixer refused: what it says comes after the French words, as a detail.
-[[noreturn]] void NotASound(const std::string& path, const char* detail) {
-  std::string why = "ce n'est pas un son valide";
-  if (detail && *detail) why += std::string(" ; détail : ") + detail;
-  Unreadable(path, why);
-}
-
-// Refuses, without blocking, what the mixer must not open, saying why in French: a file
-// that cannot be opened, anything but a regular file (its blocking open would wait for ever
-// on a FIFO or a device) and a sound without channels.
-void CheckNarrationFile(const std::string& path) {
-  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) {
-    if (errno == ENOENT || errno == ENOTDIR) throw MediaError("Fichier son introuvable : " + path);
-    Unreadable(path, FileErrorReason(errno));
-  }
-  struct stat st;
-  const int statError = fstat(fd, &st) == 0 ? 0 : errno;
-  const bool regular = statError == 0 && S_ISREG(st.st_mode);
-  const bool noChannels = regular && ClaimsNoChannels(fd);
-  close(fd);
-  if (statError != 0) Unreadable(path, FileErrorReason(statError));
-  if (S_ISDIR(st.st_mode)) Unreadable(path, FileErrorReason(EISDIR));
-  if (!regular) Unreadable(path, kNotARegularFile);
-  if (noChannels) NotASound(path, nullptr);
+        app, [] { AudioOutput::Instance().OnMusicStopped(); }, Qt::QueuedConnection);
 }
 
 }  // namespace
@@ -300,11 +263,13 @@ TMediaPlayer::TMediaPlayer() : impl_(new Impl) {
 }
 
 TMediaPlayer::~TMediaPlayer() {
+  AudioOutput::Instance().Forget(this);
   AudioOutput::Instance().RemovePlayer(&impl_->music);
   delete impl_;
 }
 
 void TMediaPlayer::Open() {
+  AudioOutput::Instance().Forget(this);
   impl_->music.reset();
   impl_->path.clear();
   const std::string path = ResolveStoryPath(fileName_);
@@ -315,12 +280,23 @@ void TMediaPlayer::Open() {
 void TMediaPlayer::Play() {
   if (impl_->path.empty()) throw MediaError("Aucun périphérique MCI ouvert");
   if (!impl_->music) impl_->Load(std::string(impl_->path));
+  AudioOutput::Instance().Forget(this);
   AudioOutput::Instance().WatchForSilence();
-  Mixer()->PlayMusic(impl_->music.get(), 0);
+  if (Mixer()->PlayMusic(impl_->music.get(), 0) == 0)
+    AudioOutput::Instance().Started(this, [this] { NotifyEnded(); });
 }
 
 void TMediaPlayer::Stop() {
+  AudioOutput::Instance().Forget(this);
   if (impl_->music) Mixer()->HaltMusic();
+}
+
+bool TMediaPlayer::IsPlaying() const {
+  return AudioOutput::Instance().Playing(this);
+}
+
+void TMediaPlayer::NotifyEnded() {
+  if (onEnded_) onEnded_();
 }
 
 bool TMediaPlayer::IsOpen() const {
