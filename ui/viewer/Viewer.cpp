@@ -11,6 +11,7 @@
 #include "resources/Resources.h"
 #include "ui/viewer/CaptionLabel.h"
 #include "ui/viewer/ImageControl.h"
+#include "ui/viewer/ViewerAutoTurn.h"
 
 namespace {
 
@@ -81,6 +82,8 @@ TForm2::TForm2(CurrentStory& story, TMediaPlayer& player, Screen& screen, QWidge
   setFont(font);
   CreateControls();
   ConnectControls();
+  CreateAutoTurn();
+  CreateSwipe();
   screen_.NotifyChanges(this, [this] { ScreenChanged(); });
 }
 
@@ -150,6 +153,7 @@ void TForm2::setVisible(bool visible) {
     setWindowState(windowState() | Qt::WindowFullScreen);
   }
   QDialog::setVisible(visible);
+  if (!visible) autoTurn_->Stop();
 }
 
 void TForm2::FillScreen() {
@@ -200,9 +204,12 @@ void TForm2::closeEvent(QCloseEvent* event) {
   event->setAccepted(!isVisible());
 }
 
+// The reader's action wins over the automatic page turn, whose wait starts again after it.
 void TForm2::HandleInput(const std::function<void()>& handler) {
   RunPendingActivation();
+  autoTurn_->Stop();
   Dispatch(handler);
+  autoTurn_->Restart();
 }
 
 void TForm2::Dispatch(const std::function<void()>& handler) {
