@@ -9,6 +9,7 @@
 #include "platform/Desktop.h"
 #include "platform/MediaPlayer.h"
 #include "platform/StoryRoots.h"
+#include "platform/UserSettings.h"
 #include "platform/files/FilePaths.h"
 
 TForm1Services::TForm1Services()
@@ -21,7 +22,8 @@ TForm1Services::TForm1Services()
       refuseDisplay(ShowDisplayRefusalAndExit),
       openWebAddress(ShellOpen),
       aboutBox(Fenetre_Apropos),
-      showHelp(ShowHelpContext) {}
+      showHelp(ShowHelpContext),
+      settings(UserConfigurationSettings()) {}
 
 void ShowDisplayRefusalAndExit(const QString& message) {
   QMessageBox box(QMessageBox::Information, QStringLiteral("Information"), message,

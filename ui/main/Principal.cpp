@@ -1,5 +1,6 @@
 #include "ui/main/Principal.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QFrame>
@@ -107,6 +108,7 @@ TForm1::TForm1(CurrentStory& story, Screen& screen, TForm1Services services, QWi
   CreateDescription();
   CreateCover();
   CreateReadButton();
+  CreateLectureBox();
   MediaPlayer1 = std::make_unique<TMediaPlayer>();
   SetTabOrder();
   ConnectHandlers();
@@ -221,6 +223,7 @@ void TForm1::SetTabOrder() {
   setTabOrder(Button2, ComboBox1);
   setTabOrder(ComboBox1, Memo1);
   setTabOrder(Memo1, BitBtn1);
+  setTabOrder(BitBtn1, CheckBox1);
 }
 
 void TForm1::ConnectClick(QPushButton* button, void (TForm1::*handler)()) {

@@ -12,6 +12,7 @@
 #include "story/CurrentStory.h"
 #include "ui/main/Form1Services.h"
 
+class QCheckBox;
 class QComboBox;
 class QDialog;
 class QFrame;
@@ -58,6 +59,9 @@ class TForm1 : public QWidget, public CatalogueHost {
   QPushButton* BitBtn1 = nullptr;
   QPushButton* Button2 = nullptr;
   std::unique_ptr<TMediaPlayer> MediaPlayer1;
+  // « Lecture continue », on Panel1 right of "Quitter": the viewer then turns the pages by
+  // itself (PrincipalLecture.cpp).
+  QCheckBox* CheckBox1 = nullptr;
 
   // Event handlers; the window enters each through Application::Guarded.
   void Button1Click();
@@ -67,6 +71,10 @@ class TForm1 : public QWidget, public CatalogueHost {
   void ComboBox1Change();
   void Button2Click();
   void Button4Click();
+  // The user changed « Lecture continue »: the choice is remembered.
+  void CheckBox1Click();
+  // `korinda --lecture-continue`: the box is checked for this run, nothing is remembered.
+  void CheckLectureContinueForThisRun();
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -81,6 +89,7 @@ class TForm1 : public QWidget, public CatalogueHost {
   void CreateCover();
   void EndDescriptionEdit();
   void CreateReadButton();
+  void CreateLectureBox();
   void SetTabOrder();
   void ConnectHandlers();
   void ConnectClick(QPushButton* button, void (TForm1::*handler)());

@@ -58,7 +58,8 @@ INSTANTIATE_TEST_SUITE_P(MainWindow, ControlPlacement,
                                            Placement{"Memo1", "Form1", QRect(10, 38, 325, 117)},
                                            Placement{"Bevel1", "Form1", QRect(348, 10, 84, 84)},
                                            Placement{"Image1", "Form1", QRect(350, 12, 80, 80)},
-                                           Placement{"BitBtn1", "Form1", QRect(348, 100, 85, 55)}),
+                                           Placement{"BitBtn1", "Form1", QRect(348, 100, 85, 55)},
+                                           Placement{"CheckBox1", "Panel1", QRect(360, 9, 80, 34)}),
                          [](const auto& info) { return std::string(info.param.control); });
 
 TEST_F(MainWindowLayout, IsAFixedSilverWindowWithOnlyACloseButton) {
@@ -133,12 +134,12 @@ TEST_F(MainWindowLayout, TabGoesThroughPanelButtonsThenListDescriptionAndLecture
   QApplication::setActiveWindow(&form);
   form.Button1->setFocus(Qt::TabFocusReason);
   std::vector<QString> order{QApplication::focusWidget()->objectName()};
-  for (int i = 0; i < 6; ++i) {
+  for (int i = 0; i < 7; ++i) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     order.push_back(QApplication::focusWidget()->objectName());
   }
   EXPECT_EQ(order, (std::vector<QString>{"Button1", "Button4", "Button2", "ComboBox1", "Memo1",
-                                         "BitBtn1", "Button1"}));
+                                         "BitBtn1", "CheckBox1", "Button1"}));
   form.hide();
 }
 
