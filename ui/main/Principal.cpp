@@ -16,6 +16,7 @@
 
 #include "controls/OutlookBtn.h"
 #include "platform/Application.h"
+#include "platform/Fonts.h"
 #include "platform/Picture.h"
 #include "platform/Screen.h"
 #include "platform/Settings.h"
@@ -126,6 +127,7 @@ void TForm1::SetUpWindow() {
                  Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                  Qt::MSWindowsFixedSizeDialogHint);
   setFixedSize(442, 215);
+  UseProgramFonts();
   setFont(PixelFont("MS Sans Serif", 11));
   SetColour(this, QPalette::Window, QColor(192, 192, 192));
   setAutoFillBackground(true);
