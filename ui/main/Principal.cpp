@@ -71,7 +71,7 @@ void NameControls(TForm1& form) {
   Describe(&form, QStringLiteral("KORINDA"),
            QStringLiteral("Choisir une histoire et la lire en plein écran"));
   Describe(form.Panel1, QStringLiteral("Boutons"),
-           QStringLiteral("Site web, à propos, aide et fin du programme"));
+           QStringLiteral("Site web, à propos, aide, fin du programme et lecture continue"));
   Describe(form.OutlookBtn1, QStringLiteral("Site web de l'auteur"),
            QStringLiteral("Ouvre le site %1 dans le navigateur")
                .arg(QString::fromLatin1(Settings::kMakerDomainName)));

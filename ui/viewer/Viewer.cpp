@@ -100,7 +100,9 @@ void TForm2::CreateControls() {
   Pic->SetStyle(6);
   Pic->SetPictureFile(QStringLiteral(":/page-builtin.png"));
   Pic->setAccessibleName(QStringLiteral("Page"));
-  Pic->setAccessibleDescription(QStringLiteral("L'image de la page"));
+  Pic->setAccessibleDescription(
+      QStringLiteral("L'image de la page ; la glisser de droite à gauche montre la page "
+                     "suivante, de gauche à droite la page précédente"));
   Line1 = NewLine(this, QStringLiteral("Line1"), 1);
   Line2 = NewLine(this, QStringLiteral("Line2"), 2);
   Line3 = NewLine(this, QStringLiteral("Line3"), 3);
@@ -111,7 +113,9 @@ void TForm2::CreateControls() {
   Quitter = NewImage(this, ":/quitter.png", {30, 16}, QStringLiteral("Quitter l'histoire"),
                      QStringLiteral("Revient à la liste des histoires (Échap)"));
   setAccessibleName(QStringLiteral("Histoire"));
-  setAccessibleDescription(QStringLiteral("Les pages de l'histoire choisie, en plein écran"));
+  setAccessibleDescription(QStringLiteral(
+      "Les pages de l'histoire choisie, en plein écran ; avec « Lecture continue », elles "
+      "tournent toutes seules"));
 }
 
 void TForm2::ConnectControls() {
