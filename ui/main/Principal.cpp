@@ -225,7 +225,6 @@ void TForm1::SetTabOrder() {
   setTabOrder(Button2, ComboBox1);
   setTabOrder(ComboBox1, Memo1);
   setTabOrder(Memo1, BitBtn1);
-  setTabOrder(BitBtn1, CheckBox1);
 }
 
 void TForm1::ConnectClick(QPushButton* button, void (TForm1::*handler)()) {

@@ -8,8 +8,11 @@
 
 // Right of "Quitter", in the panel's free corner; the caption takes two lines to fit there.
 void TForm1::CreateLectureBox() {
-  CheckBox1 = new QCheckBox(QStringLiteral("Lecture\ncontinue"), Panel1);
+  CheckBox1 = new QCheckBox(QStringLiteral("Lecture\n&continue"), Panel1);
   CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
+  // Alt+C reaches it from the keyboard; Tab keeps going round the window's other controls
+  // as it always has.
+  CheckBox1->setFocusPolicy(Qt::NoFocus);
   CheckBox1->setGeometry(360, 9, 80, 34);
   CheckBox1->setAccessibleName(QStringLiteral("Lecture continue"));
   CheckBox1->setAccessibleDescription(

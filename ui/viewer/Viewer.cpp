@@ -157,7 +157,7 @@ void TForm2::setVisible(bool visible) {
     setWindowState(windowState() | Qt::WindowFullScreen);
   }
   QDialog::setVisible(visible);
-  if (!visible) autoTurn_->Stop();
+  if (!visible && autoTurn_) autoTurn_->Stop();
 }
 
 void TForm2::FillScreen() {

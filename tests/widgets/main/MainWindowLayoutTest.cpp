@@ -134,12 +134,12 @@ TEST_F(MainWindowLayout, TabGoesThroughPanelButtonsThenListDescriptionAndLecture
   QApplication::setActiveWindow(&form);
   form.Button1->setFocus(Qt::TabFocusReason);
   std::vector<QString> order{QApplication::focusWidget()->objectName()};
-  for (int i = 0; i < 7; ++i) {
+  for (int i = 0; i < 6; ++i) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     order.push_back(QApplication::focusWidget()->objectName());
   }
   EXPECT_EQ(order, (std::vector<QString>{"Button1", "Button4", "Button2", "ComboBox1", "Memo1",
-                                         "BitBtn1", "CheckBox1", "Button1"}));
+                                         "BitBtn1", "Button1"}));
   form.hide();
 }
 

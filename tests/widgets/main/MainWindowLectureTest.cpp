@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -36,7 +37,8 @@ TEST_F(LectureBox, IsAnUncheckedBoxNamedForScreenReaders) {
   const auto form = NewForm(nullptr);
   EXPECT_FALSE(form->CheckBox1->isChecked());
   EXPECT_EQ(form->CheckBox1->accessibleName(), QStringLiteral("Lecture continue"));
-  EXPECT_EQ(form->CheckBox1->text().simplified(), QStringLiteral("Lecture continue"));
+  EXPECT_EQ(form->CheckBox1->text().remove(QLatin1Char('&')).simplified(),
+            QStringLiteral("Lecture continue"));
   EXPECT_EQ(form->size(), QSize(442, 215));
 }
 
@@ -50,7 +52,12 @@ TEST_F(LectureBox, OnlyTheUsersOwnChangeIsRemembered) {
   EXPECT_FALSE(form->CheckBox1->isChecked());
   EXPECT_FALSE(settings->lectureContinue);
   EXPECT_EQ(settings->writes, 1);
-  QTest::keyClick(form->CheckBox1, Qt::Key_Space);
+  // From the keyboard: Alt+C, wherever the focus is.
+  QApplication::setActiveWindow(form.get());
+  form->ComboBox1->setFocus();
+  QTest::keyClick(form->ComboBox1, Qt::Key_C, Qt::AltModifier);
+  // The click comes at the end of the button's short press animation.
+  EXPECT_TRUE(QTest::qWaitFor([&] { return settings->writes == 2; }, 5000));
   EXPECT_TRUE(settings->lectureContinue);
   EXPECT_EQ(settings->writes, 2);
   // A change made from code, as the command line's, is not the user's.
