@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QCheckBox>
 #include <QIcon>
 #include <QTimer>
 #include <exception>
@@ -7,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/CommandLine.h"
 #include "app/Splash.h"
 #include "platform/Application.h"
 #include "platform/MediaPlayer.h"
@@ -37,6 +39,10 @@ ProgramWindows CreateWindows(CurrentStory& story, Screen& screen, TForm1Services
   windows.main = std::make_unique<TForm1>(story, screen, std::move(services));
   windows.viewer = std::make_unique<TForm2>(story, windows.main->Player(), screen);
   windows.main->SetViewer(windows.viewer.get());
+  // « Lecture continue » on the main window drives the viewer's automatic page turn.
+  windows.viewer->SetAutoTurn(windows.main->CheckBox1->isChecked());
+  QObject::connect(windows.main->CheckBox1, &QCheckBox::toggled, windows.viewer.get(),
+                   &TForm2::SetAutoTurn);
   return windows;
 }
 
@@ -48,11 +54,10 @@ ProgramWindows CreateWindowsUnderSplash(CurrentStory& story, Screen& screen,
   return CreateWindows(story, screen, std::move(services));
 }
 
-// `korinda [DOSSIER...]`: every argument that Qt has not taken as one of its own options names
-// a story folder, searched after the program's folder, the user's story folder and those of
-// KORINDA_HISTOIRES. One that does not exist is reported on standard error and passed over.
-TForm1Services ServicesForArguments(int argc, char** argv) {
-  const std::vector<std::string> named(argv + 1, argv + argc);
+// The folders named on the command line are searched after the program's folder, the user's
+// story folder and those of KORINDA_HISTOIRES. One that does not exist is reported on
+// standard error and passed over.
+TForm1Services ServicesForFolders(const std::vector<std::string>& named) {
   TForm1Services services;
   services.storyRoots = [named](const std::string& programFolder) {
     return PlayerStoryRoots(programFolder, named, std::cerr, "korinda");
@@ -63,8 +68,25 @@ TForm1Services ServicesForArguments(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // Qt takes its own options out of the command line; the story folders remain.
+  // The usage and the version need no display: they are answered before Qt opens one.
+  switch (AskedForInformation({argv + 1, argv + argc})) {
+    case CommandLine::Action::Help:
+      std::cout << kKorindaUsage;
+      return 0;
+    case CommandLine::Action::Version:
+      std::cout << KorindaVersionLine();
+      return 0;
+    default:
+      break;
+  }
+  // Qt takes its own options out of the command line; the program's own and the story
+  // folders remain.
   QApplication app(argc, argv);
+  const CommandLine commandLine = ParseCommandLine({argv + 1, argv + argc});
+  if (commandLine.action == CommandLine::Action::Wrong) {
+    std::cerr << commandLine.wrong << '\n';
+    return kBadUsageExit;
+  }
   // The menu entry and the icon that the .deb installs (korinda.desktop, the hicolor theme);
   // a copy run from elsewhere finds no such icon and keeps the default one.
   QGuiApplication::setDesktopFileName(QStringLiteral("korinda"));
@@ -80,7 +102,7 @@ int main(int argc, char** argv) {
   QtScreen screen;
   ProgramWindows windows;
   try {
-    windows = CreateWindowsUnderSplash(story, screen, ServicesForArguments(argc, argv));
+    windows = CreateWindowsUnderSplash(story, screen, ServicesForFolders(commandLine.folders));
   } catch (const std::exception& error) {
     // Nothing can run without the windows: report why, then end.
     Application::ShowException(error);
@@ -90,6 +112,7 @@ int main(int argc, char** argv) {
   // The main window is the one window that ends the program when it closes; the viewer is
   // hidden by then, and the help window does not count.
   QApplication::setQuitOnLastWindowClosed(true);
+  if (commandLine.lectureContinue) windows.main->CheckLectureContinueForThisRun();
   windows.main->show();
   QApplication::exec();
   return 0;

@@ -121,13 +121,15 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://www.vostrel.example/")
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# The whole list by hand, as dpkg-shlibdeps finds it on Debian 12: running dpkg-shlibdeps
+# Liberation Sans stands for the windows' "MS Sans Serif" and "Arial" (platform/Fonts.h).
+# The libraries by hand, as dpkg-shlibdeps finds them on Debian 12: running dpkg-shlibdeps
 # would make CPack add maintainer scripts that call ldconfig for the private about-box
 # library, and with a postrm script `apt-get remove` would leave the package's record behind.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
     "libc6 (>= 2.34), libgcc-s1 (>= 3.0), libstdc++6 (>= 11), \
 libqt6core6 (>= 6.4.0), libqt6gui6 (>= 6.4.0), libqt6widgets6 (>= 6.4.0), qt6-qpa-plugins, \
-libsdl2-2.0-0 (>= 2.0.12), libsdl2-mixer-2.0-0 (>= 2.0.4), libzip4 (>= 1.7.0)")
+libsdl2-2.0-0 (>= 2.0.12), libsdl2-mixer-2.0-0 (>= 2.0.4), libzip4 (>= 1.7.0), \
+fonts-liberation | fonts-liberation2")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS OFF)
 # Without it Qt runs a Wayland session's program through XWayland.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")

@@ -7,9 +7,7 @@
 
 #include <QCoreApplication>
 #include <algorithm>
-#include <cerrno>
-#include <cstdint>
-#include <cstring>
+#include <functional>
 #include <future>
 #include <memory>
 #include <mutex>
@@ -169,6 +167,34 @@ class AudioOutput {
     Mixer()->HookMusicFinished(&MusicStopped);
   }
 
+  // The player whose Play started the music now on the device; `ended` runs once that music
+  // has played to its end. Forget drops it when the player stops or replaces its music.
+  void Started(const void* player, std::function<void()> ended) {
+    player_ = player;
+    ended_ = std::move(ended);
+  }
+  void Forget(const void* player) {
+    if (player_ != player) return;
+    player_ = nullptr;
+    ended_ = nullptr;
+  }
+  bool Playing(const void* player) const {
+    return player_ == player && deviceOpen_ && Mixer()->PlayingMusic();
+  }
+
+  // On the application's thread, after the mixer said that music stopped: if the music that
+  // a player started is no longer playing, it played to its end (a Stop would have made it
+  // forget it first); then the device closes unless music plays again.
+  void OnMusicStopped() {
+    std::function<void()> ended;
+    if (player_ && !Playing(player_)) {
+      ended = std::move(ended_);
+      Forget(player_);
+    }
+    CloseIfSilent();
+    if (ended) ended();
+  }
+
   // Closes the device unless music plays (it may have started again since it stopped).
   void CloseIfSilent() {
     if (!deviceOpen_ || Mixer()->PlayingMusic()) return;
@@ -203,6 +229,8 @@ class AudioOutput {
   bool deviceOpen_ = false;
   bool watching_ = false;
   std::vector<MusicPtr*> players_;
+  const void* player_ = nullptr;
+  std::function<void()> ended_;
 };
 
 // The mixer's hook: runs with the device locked, mostly on SDL's audio thread, where the
@@ -210,7 +238,7 @@ class AudioOutput {
 void SDLCALL MusicStopped() {
   if (QCoreApplication* app = QCoreApplication::instance())
     QMetaObject::invokeMethod(
-        app, [] { AudioOutput::Instance().CloseIfSilent(); }, Qt::QueuedConnection);
+        app, [] { AudioOutput::Instance().OnMusicStopped(); }, Qt::QueuedConnection);
 }
 
 // The mixer's type for a file's extension, as it guesses it when it opens a file by name;
@@ -267,11 +295,13 @@ TMediaPlayer::TMediaPlayer() : impl_(new Impl) {
 }
 
 TMediaPlayer::~TMediaPlayer() {
+  AudioOutput::Instance().Forget(this);
   AudioOutput::Instance().RemovePlayer(&impl_->music);
   delete impl_;
 }
 
 void TMediaPlayer::Open() {
+  AudioOutput::Instance().Forget(this);
   impl_->music.reset();
   impl_->path.clear();
   const std::string path = ResolveStoryPath(fileName_);
@@ -281,12 +311,23 @@ void TMediaPlayer::Open() {
 void TMediaPlayer::Play() {
   if (impl_->path.empty()) throw MediaError("Aucun périphérique MCI ouvert");
   if (!impl_->music) impl_->Load(std::string(impl_->path), std::move(impl_->sound));
+  AudioOutput::Instance().Forget(this);
   AudioOutput::Instance().WatchForSilence();
-  Mixer()->PlayMusic(impl_->music.get(), 0);
+  if (Mixer()->PlayMusic(impl_->music.get(), 0) == 0)
+    AudioOutput::Instance().Started(this, [this] { NotifyEnded(); });
 }
 
 void TMediaPlayer::Stop() {
+  AudioOutput::Instance().Forget(this);
   if (impl_->music) Mixer()->HaltMusic();
+}
+
+bool TMediaPlayer::IsPlaying() const {
+  return AudioOutput::Instance().Playing(this);
+}
+
+void TMediaPlayer::NotifyEnded() {
+  if (onEnded_) onEnded_();
 }
 
 bool TMediaPlayer::IsOpen() const {

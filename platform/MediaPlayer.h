@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 
@@ -35,9 +36,22 @@ class TMediaPlayer {
   virtual void Stop();
   // Whether a file is open (the last Open succeeded).
   virtual bool IsOpen() const;
+  // Whether the narration that the last Play started still plays: not stopped, not at its
+  // end, not replaced by an Open.
+  virtual bool IsPlaying() const;
+
+  // Runs `ended` on the application's thread, from its event loop, each time a narration
+  // started by Play has played to its end; a narration cut short by Stop, Open or another
+  // Play does not count. Needs the application object; nothing is reported without it.
+  void SetOnEnded(std::function<void()> ended) { onEnded_ = std::move(ended); }
+
+ protected:
+  // Runs the callback given to SetOnEnded, if any.
+  void NotifyEnded();
 
  private:
   std::string fileName_;
+  std::function<void()> onEnded_;
   struct Impl;
   Impl* impl_ = nullptr;
 };

@@ -10,6 +10,7 @@
 #include "platform/FolderWatcher.h"
 #include "platform/MediaPlayer.h"
 #include "platform/StoryRoots.h"
+#include "platform/UserSettings.h"
 #include "platform/files/FilePaths.h"
 
 TForm1Services::TForm1Services()
@@ -23,7 +24,8 @@ TForm1Services::TForm1Services()
       refuseDisplay(ShowDisplayRefusalAndExit),
       openWebAddress(ShellOpen),
       aboutBox(Fenetre_Apropos),
-      showHelp(ShowHelpContext) {}
+      showHelp(ShowHelpContext),
+      settings(UserConfigurationSettings()) {}
 
 void ShowDisplayRefusalAndExit(const QString& message) {
   QMessageBox box(QMessageBox::Information, QStringLiteral("Information"), message,

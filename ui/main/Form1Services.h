@@ -2,8 +2,11 @@
 
 #include <QString>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
+
+class UserSettings;
 
 // What the main window asks of the system, each replaceable (tests record the calls instead).
 // The defaults are the real services.
@@ -34,6 +37,8 @@ struct TForm1Services {
   AboutBoxCall aboutBox;
   // Shows topic `context` of a help file.
   std::function<void(const std::string& helpFile, int context)> showHelp;
+  // The user's remembered choices (« Lecture continue »).
+  std::shared_ptr<UserSettings> settings;
 
   TForm1Services();
 };

@@ -1,5 +1,6 @@
 #include "ui/main/Principal.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QFrame>
@@ -15,6 +16,7 @@
 
 #include "controls/OutlookBtn.h"
 #include "platform/Application.h"
+#include "platform/Fonts.h"
 #include "platform/Picture.h"
 #include "platform/Screen.h"
 #include "platform/Settings.h"
@@ -69,7 +71,7 @@ void NameControls(TForm1& form) {
   Describe(&form, QStringLiteral("KORINDA"),
            QStringLiteral("Choisir une histoire et la lire en plein écran"));
   Describe(form.Panel1, QStringLiteral("Boutons"),
-           QStringLiteral("Site web, à propos, aide et fin du programme"));
+           QStringLiteral("Site web, à propos, aide, fin du programme et lecture continue"));
   Describe(form.OutlookBtn1, QStringLiteral("Site web de l'auteur"),
            QStringLiteral("Ouvre le site %1 dans le navigateur")
                .arg(QString::fromLatin1(Settings::kMakerDomainName)));
@@ -107,6 +109,7 @@ TForm1::TForm1(CurrentStory& story, Screen& screen, TForm1Services services, QWi
   CreateDescription();
   CreateCover();
   CreateReadButton();
+  CreateLectureBox();
   MediaPlayer1 = std::make_unique<TMediaPlayer>();
   SetTabOrder();
   ConnectHandlers();
@@ -124,6 +127,7 @@ void TForm1::SetUpWindow() {
                  Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                  Qt::MSWindowsFixedSizeDialogHint);
   setFixedSize(442, 215);
+  UseProgramFonts();
   setFont(PixelFont("MS Sans Serif", 11));
   SetColour(this, QPalette::Window, QColor(192, 192, 192));
   setAutoFillBackground(true);

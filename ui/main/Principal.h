@@ -14,6 +14,7 @@
 #include "ui/main/Form1Services.h"
 
 class FolderWatcher;
+class QCheckBox;
 class QComboBox;
 class QDialog;
 class QFrame;
@@ -61,6 +62,9 @@ class TForm1 : public QWidget, public CatalogueHost {
   QPushButton* BitBtn1 = nullptr;
   QPushButton* Button2 = nullptr;
   std::unique_ptr<TMediaPlayer> MediaPlayer1;
+  // « Lecture continue », on Panel1 right of "Quitter": the viewer then turns the pages by
+  // itself (PrincipalLecture.cpp).
+  QCheckBox* CheckBox1 = nullptr;
 
   // Event handlers; the window enters each through Application::Guarded.
   void Button1Click();
@@ -70,6 +74,10 @@ class TForm1 : public QWidget, public CatalogueHost {
   void ComboBox1Change();
   void Button2Click();
   void Button4Click();
+  // The user changed « Lecture continue »: the choice is remembered.
+  void CheckBox1Click();
+  // `korinda --lecture-continue`: the box is checked for this run, nothing is remembered.
+  void CheckLectureContinueForThisRun();
 
   // Builds the title list again from the story folders as they stand, in the background of the
   // event loop, keeping the chosen title when it is still there. Waits while the viewer is
@@ -90,6 +98,7 @@ class TForm1 : public QWidget, public CatalogueHost {
   void CreateCover();
   void EndDescriptionEdit();
   void CreateReadButton();
+  void CreateLectureBox();
   void SetTabOrder();
   void ConnectHandlers();
   void ConnectClick(QPushButton* button, void (TForm1::*handler)());

@@ -11,6 +11,7 @@
 #include "resources/Resources.h"
 #include "ui/viewer/CaptionLabel.h"
 #include "ui/viewer/ImageControl.h"
+#include "ui/viewer/ViewerAutoTurn.h"
 
 namespace {
 
@@ -81,6 +82,8 @@ TForm2::TForm2(CurrentStory& story, TMediaPlayer& player, Screen& screen, QWidge
   setFont(font);
   CreateControls();
   ConnectControls();
+  CreateAutoTurn();
+  CreateSwipe();
   screen_.NotifyChanges(this, [this] { ScreenChanged(); });
 }
 
@@ -97,7 +100,9 @@ void TForm2::CreateControls() {
   Pic->SetStyle(6);
   Pic->SetPictureFile(QStringLiteral(":/page-builtin.png"));
   Pic->setAccessibleName(QStringLiteral("Page"));
-  Pic->setAccessibleDescription(QStringLiteral("L'image de la page"));
+  Pic->setAccessibleDescription(
+      QStringLiteral("L'image de la page ; la glisser de droite à gauche montre la page "
+                     "suivante, de gauche à droite la page précédente"));
   Line1 = NewLine(this, QStringLiteral("Line1"), 1);
   Line2 = NewLine(this, QStringLiteral("Line2"), 2);
   Line3 = NewLine(this, QStringLiteral("Line3"), 3);
@@ -108,7 +113,9 @@ void TForm2::CreateControls() {
   Quitter = NewImage(this, ":/quitter.png", {30, 16}, QStringLiteral("Quitter l'histoire"),
                      QStringLiteral("Revient à la liste des histoires (Échap)"));
   setAccessibleName(QStringLiteral("Histoire"));
-  setAccessibleDescription(QStringLiteral("Les pages de l'histoire choisie, en plein écran"));
+  setAccessibleDescription(QStringLiteral(
+      "Les pages de l'histoire choisie, en plein écran ; avec « Lecture continue », elles "
+      "tournent toutes seules"));
 }
 
 void TForm2::ConnectControls() {
@@ -150,6 +157,7 @@ void TForm2::setVisible(bool visible) {
     setWindowState(windowState() | Qt::WindowFullScreen);
   }
   QDialog::setVisible(visible);
+  if (!visible && autoTurn_) autoTurn_->Stop();
 }
 
 void TForm2::FillScreen() {
@@ -200,9 +208,12 @@ void TForm2::closeEvent(QCloseEvent* event) {
   event->setAccepted(!isVisible());
 }
 
+// The reader's action wins over the automatic page turn, whose wait starts again after it.
 void TForm2::HandleInput(const std::function<void()>& handler) {
   RunPendingActivation();
+  autoTurn_->Stop();
   Dispatch(handler);
+  autoTurn_->Restart();
 }
 
 void TForm2::Dispatch(const std::function<void()>& handler) {

@@ -7,6 +7,7 @@
 #include "story/CurrentStory.h"
 
 class Screen;
+class TAutoTurn;
 class TCaptionLabel;
 class TImageControl;
 class TMediaPlayer;
@@ -62,6 +63,10 @@ class TForm2 : public QDialog {
   void Line2Click();
   void Line3Click();
 
+  // « Lecture continue »: the pages turn by themselves while it is on (ViewerAutoTurn.cpp).
+  void SetAutoTurn(bool on);
+  TAutoTurn& AutoTurn();
+
   // The Windows key code of a Qt key; 0 for keys the viewer has no use for.
   static int KeyCode(int qtKey);
 
@@ -93,6 +98,9 @@ class TForm2 : public QDialog {
 
   void CreateControls();
   void ConnectControls();
+  void CreateAutoTurn();
+  void CreateSwipe();
+  bool CanTurnByItself() const;
   // Gives the window the primary screen's whole rectangle.
   void FillScreen();
   void ScreenChanged();
@@ -112,4 +120,5 @@ class TForm2 : public QDialog {
   int running_ = 0;
   bool closePending_ = false;
   bool activationPending_ = false;
+  TAutoTurn* autoTurn_ = nullptr;
 };

@@ -9,6 +9,7 @@
 #include "ui/viewer/CaptionLabel.h"
 #include "ui/viewer/ImageControl.h"
 #include "ui/viewer/Viewer.h"
+#include "ui/viewer/ViewerAutoTurn.h"
 
 namespace {
 
@@ -58,12 +59,14 @@ void TForm2::ShowPageControls() {
   Quitter->show();
   Gauche->setVisible(story_.PageNumber > 1);
   Droite->setVisible(story_.PageNumber < story_.PageCount);
+  autoTurn_->Restart();
 }
 
 void TForm2::PlayNarration() {
   if (!NarrationEnabled()) return;
   player_.Open();
   player_.Play();
+  autoTurn_->Restart();
 }
 
 void TForm2::StopNarration() {

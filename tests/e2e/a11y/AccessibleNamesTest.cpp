@@ -85,7 +85,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Expected{"Button4", "Aide", QAccessible::Button},
                       Expected{"Button2", "À propos", QAccessible::Button},
                       Expected{"OutlookBtn1", "Site web de l'auteur", QAccessible::Button},
-                      Expected{"Panel1", "Boutons", QAccessible::NoRole}));
+                      Expected{"Panel1", "Boutons", QAccessible::NoRole},
+                      Expected{"CheckBox1", "Lecture continue", QAccessible::CheckBox}));
 
 TEST(MainWindowNames, TheLinkButtonSaysWhereItLeads) {
   MainWindow window;

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <cmath>
+#include <functional>
 
 #include "platform/MediaPlayer.h"
 #include "tests/unit/archive/ZipWriter.h"
@@ -204,6 +205,66 @@ TEST_F(IdleNarration, ANarrationStartedAgainKeepsTheDeviceOpen) {
   EXPECT_TRUE(AudioDeviceOpen());
   EXPECT_GT(Loudest(OutputFrom(OutputSize(), kQuarterSecond)), 5000);
   player.Stop();
+}
+
+// The end of a narration is told to the application's thread, once, and only when the
+// narration played to its end.
+class NarrationEnd : public IdleNarration {
+ protected:
+  // Handles the application's events until `done` holds (or 10 s have passed).
+  static void HandleEventsUntil(const std::function<bool()>& done) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < 10000) {
+      QCoreApplication::processEvents();
+      QThread::msleep(10);
+    }
+  }
+
+  int ends_ = 0;
+};
+
+TEST_F(NarrationEnd, ANarrationPlayedToItsEndIsReportedOnce) {
+  TMediaPlayer player;
+  player.SetOnEnded([this] { ++ends_; });
+  player.SetFileName(Write("short.wav", ToneWav(0.3)));
+  player.Open();
+  player.Play();
+  EXPECT_TRUE(player.IsPlaying());
+  HandleEventsUntil([this] { return ends_ > 0; });
+  EXPECT_EQ(ends_, 1);
+  EXPECT_FALSE(player.IsPlaying());
+  HandleEventsUntilTheDeviceCloses();
+  EXPECT_EQ(ends_, 1);
+}
+
+TEST_F(NarrationEnd, NarrationsCutShortAreNotReported) {
+  TMediaPlayer player;
+  player.SetOnEnded([this] { ++ends_; });
+  player.SetFileName(Write("long.wav", ToneWav(5)));
+  player.Open();
+  player.Play();
+  player.Stop();  // the reader turned the page
+  EXPECT_FALSE(player.IsPlaying());
+  HandleEventsUntilTheDeviceCloses();
+  player.Play();
+  player.Open();  // the next page's narration replaces it
+  EXPECT_FALSE(player.IsPlaying());
+  HandleEventsUntilTheDeviceCloses();
+  EXPECT_EQ(ends_, 0);
+}
+
+// Played again before its end (Space): only the second playing's end is reported.
+TEST_F(NarrationEnd, ANarrationPlayedAgainIsReportedAtItsOwnEnd) {
+  TMediaPlayer player;
+  player.SetOnEnded([this] { ++ends_; });
+  player.SetFileName(Write("short.wav", ToneWav(0.3)));
+  player.Open();
+  player.Play();
+  player.Play();
+  HandleEventsUntil([this] { return ends_ > 0; });
+  HandleEventsUntilTheDeviceCloses();
+  EXPECT_EQ(ends_, 1);
 }
 
 std::string OpenMessage(TMediaPlayer& player, const std::string& path) {

@@ -58,7 +58,8 @@ INSTANTIATE_TEST_SUITE_P(MainWindow, ControlPlacement,
                                            Placement{"Memo1", "Form1", QRect(10, 38, 325, 117)},
                                            Placement{"Bevel1", "Form1", QRect(348, 10, 84, 84)},
                                            Placement{"Image1", "Form1", QRect(350, 12, 80, 80)},
-                                           Placement{"BitBtn1", "Form1", QRect(348, 100, 85, 55)}),
+                                           Placement{"BitBtn1", "Form1", QRect(348, 100, 85, 55)},
+                                           Placement{"CheckBox1", "Panel1", QRect(360, 9, 80, 34)}),
                          [](const auto& info) { return std::string(info.param.control); });
 
 TEST_F(MainWindowLayout, IsAFixedSilverWindowWithOnlyACloseButton) {

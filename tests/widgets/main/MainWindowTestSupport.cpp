@@ -62,8 +62,9 @@ QImage PatternPicture(int width, int height, int seed) {
 }
 
 TForm1Services RecordingServices(ServiceLog& log, const std::string& programFolder,
-                                 int soundDevices) {
+                                 int soundDevices, std::shared_ptr<UserSettings> settings) {
   TForm1Services services;
+  services.settings = settings ? std::move(settings) : std::make_shared<MemorySettings>();
   services.waveOutDeviceCount = [soundDevices] { return soundDevices; };
   services.programFolder = [programFolder] { return programFolder; };
   // The program folder alone: the tests never read the user's own story folder.

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/UserSettings.h"
 #include "ui/main/Form1Services.h"
 
 class TForm1;
@@ -43,8 +44,22 @@ struct ServiceLog {
   std::vector<std::pair<std::string, int>> helpCalls;
 };
 
+// Settings kept in memory, with every write counted.
+class MemorySettings : public UserSettings {
+ public:
+  bool LectureContinue() override { return lectureContinue; }
+  void SetLectureContinue(bool on) override {
+    lectureContinue = on;
+    ++writes;
+  }
+  bool lectureContinue = false;
+  int writes = 0;
+};
+
+// `settings`, when given, stands for the user's settings; else they are a MemorySettings.
 TForm1Services RecordingServices(ServiceLog& log, const std::string& programFolder,
-                                 int soundDevices = 1);
+                                 int soundDevices = 1,
+                                 std::shared_ptr<UserSettings> settings = nullptr);
 
 // Chooses entry `index` as the user does: the selection moves and the list reports the choice.
 void ChooseTitle(TForm1& form, int index);

@@ -15,17 +15,26 @@
 void CountingPlayer::Open() {
   calls.push_back("Open " + FileName());
   open_ = false;
+  playing_ = false;
   if (failOpen) throw MediaError("Le fichier " + FileName() + " ne peut pas être lu.");
   open_ = true;
 }
 
 void CountingPlayer::Play() {
   calls.push_back("Play");
+  playing_ = open_;
   if (onPlay) onPlay();
 }
 
 void CountingPlayer::Stop() {
   calls.push_back("Stop");
+  playing_ = false;
+}
+
+void CountingPlayer::End() {
+  if (!playing_) return;
+  playing_ = false;
+  NotifyEnded();
 }
 
 StoryFiles::StoryFiles() {

@@ -22,6 +22,9 @@ class CountingPlayer : public TMediaPlayer {
   void Play() override;
   void Stop() override;
   bool IsOpen() const override { return open_; }
+  bool IsPlaying() const override { return playing_; }
+  // The narration that plays reaches its end.
+  void End();
 
   std::vector<std::string> calls;  // "Open <FileName>", "Play", "Stop"
   bool failOpen = false;
@@ -29,6 +32,7 @@ class CountingPlayer : public TMediaPlayer {
 
  private:
   bool open_ = false;
+  bool playing_ = false;
 };
 
 // One page of a test story, as its six record lines.

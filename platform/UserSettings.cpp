@@ -1,0 +1,35 @@
+#include "platform/UserSettings.h"
+
+#include <QSettings>
+
+namespace {
+
+const char* const kLectureContinueKey = "lectureContinue";
+
+class ConfigurationFile : public UserSettings {
+ public:
+  bool LectureContinue() override {
+    QSettings settings = Open();
+    if (settings.status() != QSettings::NoError) return false;
+    return settings.value(kLectureContinueKey).toString() == QStringLiteral("true");
+  }
+
+  void SetLectureContinue(bool on) override {
+    QSettings settings = Open();
+    settings.setValue(kLectureContinueKey, on);
+    settings.sync();
+  }
+
+ private:
+  // Opened for each use: nothing is held, nothing written unless a value is set.
+  static QSettings Open() {
+    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("korinda"),
+                     QStringLiteral("korinda"));
+  }
+};
+
+}  // namespace
+
+std::shared_ptr<UserSettings> UserConfigurationSettings() {
+  return std::make_shared<ConfigurationFile>();
+}

@@ -1,0 +1,230 @@
+// « Lecture continue »: the viewer turns its pages by itself, on a timer that the tests fire.
+#include <QTest>
+#include <optional>
+
+#include "ViewerTestSupport.h"
+#include "platform/PicShow.h"
+#include "ui/viewer/ViewerAutoTurn.h"
+
+namespace {
+
+// The automatic turn's timer, fired by hand: `pending` is the wait under way, if any.
+class HandTimer : public TurnTimer {
+ public:
+  void Start(int ms, std::function<void()> due) override {
+    pending = ms;
+    due_ = std::move(due);
+    ++starts;
+  }
+  void Stop() override { pending.reset(); }
+  // The wait under way ends now.
+  void Fire() {
+    ASSERT_TRUE(pending.has_value()) << "no wait under way";
+    pending.reset();
+    const std::function<void()> due = due_;
+    due();
+  }
+  // A wait that was already over when the viewer changed: its call comes anyway.
+  void FireLate() {
+    if (due_) due_();
+  }
+
+  std::optional<int> pending;
+  int starts = 0;
+
+ private:
+  std::function<void()> due_;
+};
+
+class AutoTurn : public ViewerTest {
+ protected:
+  // A viewer with the box checked (or not) and the hand timer, shown on page `page`.
+  void Show(int page, bool checked = true) {
+    story.PageNumber = page;
+    CreateForm();
+    auto owned = std::make_unique<HandTimer>();
+    timer = owned.get();
+    form->AutoTurn().UseTimer(std::move(owned));
+    form->SetAutoTurn(checked);
+    ShowViewer();
+    MakeTransitionsQuick();
+  }
+
+  HandTimer* timer = nullptr;
+};
+
+TEST_F(AutoTurn, TheNextPageComesAShortPauseAfterTheNarrationEnds) {
+  Show(1);
+  EXPECT_FALSE(timer->pending) << "the page waits for its narration";
+  player.End();
+  EXPECT_EQ(timer->pending, TAutoTurn::kAfterNarrationMs);
+  player.calls.clear();
+  timer->Fire();
+  EXPECT_EQ(story.PageNumber, 2);
+  // Exactly as the right arrow: the wipe from the right, the new page's narration.
+  EXPECT_EQ(form->Pic->Style(), 6);
+  EXPECT_EQ(player.calls, (std::vector<std::string>{"Stop", "Open " + Sound(2), "Play"}));
+  EXPECT_EQ(PicPixel(400, 300), kPage2Color);
+  // And so on, through the story.
+  player.End();
+  timer->Fire();
+  EXPECT_EQ(story.PageNumber, 3);
+  EXPECT_TRUE(errors.isEmpty());
+}
+
+// A page without narration stays long enough to be looked at, then turns.
+struct SilentCase {
+  const char* name;
+  std::function<void(StoryFiles&, CurrentStory&, CountingPlayer&)> silence;
+};
+
+void PrintTo(const SilentCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class SilentPage : public AutoTurn, public ::testing::WithParamInterface<SilentCase> {};
+
+TEST_P(SilentPage, StaysTheLongerPauseThenTurns) {
+  GetParam().silence(files, story, player);
+  Show(1);
+  EXPECT_EQ(timer->pending, TAutoTurn::kWithoutNarrationMs);
+  timer->Fire();
+  EXPECT_EQ(story.PageNumber, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pages, SilentPage,
+    ::testing::Values(
+        SilentCase{"NoSoundNamed",
+                   [](StoryFiles& files, CurrentStory&, CountingPlayer&) {
+                     std::vector<PageRecord> pages = StandardPages();
+                     pages[0].sound = "";
+                     files.WriteStory(pages);
+                   }},
+        SilentCase{"SoundFileMissing",
+                   [](StoryFiles& files, CurrentStory&, CountingPlayer&) {
+                     std::vector<PageRecord> pages = StandardPages();
+                     pages[0].sound = "absent.wav";
+                     files.WriteStory(pages);
+                   }},
+        SilentCase{"NoSoundDevice", [](StoryFiles&, CurrentStory& story,
+                                       CountingPlayer&) { story.SoundDevicePresent = false; }},
+        // The error is reported; the page is then a page without narration.
+        SilentCase{"UnreadableSound", [](StoryFiles&, CurrentStory&,
+                                         CountingPlayer& player) { player.failOpen = true; }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(AutoTurn, TheLastPageStays) {
+  Show(3);
+  player.End();
+  EXPECT_FALSE(timer->pending);
+  timer->FireLate();
+  EXPECT_EQ(story.PageNumber, 3);
+  EXPECT_FALSE(form->isHidden()) << "nothing closes by itself";
+}
+
+TEST_F(AutoTurn, TheLastPageReachedByItselfStays) {
+  story.SoundDevicePresent = false;
+  Show(2);
+  timer->Fire();
+  EXPECT_EQ(story.PageNumber, 3);
+  EXPECT_FALSE(timer->pending);
+}
+
+// The child's own action wins: the wait starts again from it.
+TEST_F(AutoTurn, AKeyStartsTheWaitAgain) {
+  story.SoundDevicePresent = false;
+  Show(1);
+  const int starts = timer->starts;
+  QTest::keyClick(form.get(), Qt::Key_Space);
+  EXPECT_EQ(timer->starts, starts + 1);
+  EXPECT_EQ(timer->pending, TAutoTurn::kWithoutNarrationMs);
+  EXPECT_EQ(story.PageNumber, 1);
+}
+
+TEST_F(AutoTurn, ANarrationHeardAgainIsWaitedForAgain) {
+  Show(1);
+  player.End();
+  EXPECT_EQ(timer->pending, TAutoTurn::kAfterNarrationMs);
+  // Space during the pause: the narration plays again, and the page waits for its end.
+  QTest::keyClick(form.get(), Qt::Key_Space);
+  EXPECT_FALSE(timer->pending);
+  EXPECT_EQ(story.PageNumber, 1);
+  player.End();
+  EXPECT_EQ(timer->pending, TAutoTurn::kAfterNarrationMs);
+}
+
+TEST_F(AutoTurn, TheChildsTurnComesFirst) {
+  Show(2);
+  player.End();
+  QTest::keyClick(form.get(), Qt::Key_Left);
+  EXPECT_EQ(story.PageNumber, 1);
+  EXPECT_FALSE(timer->pending) << "page 1's narration plays";
+  player.End();
+  timer->Fire();
+  EXPECT_EQ(story.PageNumber, 2);
+}
+
+TEST_F(AutoTurn, LeavingTheViewerStopsIt) {
+  Show(1);
+  player.End();
+  ASSERT_TRUE(timer->pending);
+  QTest::keyClick(form.get(), Qt::Key_Escape);
+  EXPECT_TRUE(form->isHidden());
+  EXPECT_FALSE(timer->pending);
+  timer->FireLate();
+  player.End();
+  EXPECT_EQ(story.PageNumber, 1);
+  EXPECT_FALSE(timer->pending);
+}
+
+TEST_F(AutoTurn, NothingTurnsWhileTheViewerIsHidden) {
+  story.SoundDevicePresent = false;
+  Show(1);
+  form->hide();
+  EXPECT_FALSE(timer->pending);
+  form->SetAutoTurn(true);
+  EXPECT_FALSE(timer->pending);
+  timer->FireLate();
+  EXPECT_EQ(story.PageNumber, 1);
+  // Shown again, the wait starts from the page shown.
+  ShowViewer();
+  EXPECT_EQ(timer->pending, TAutoTurn::kWithoutNarrationMs);
+}
+
+TEST_F(AutoTurn, UncheckedNothingTurnsByItself) {
+  Show(1, false);
+  player.End();
+  EXPECT_FALSE(timer->pending);
+  QTest::keyClick(form.get(), Qt::Key_Space);
+  EXPECT_FALSE(timer->pending);
+  EXPECT_EQ(timer->starts, 0);
+  // Checked while a page is shown: the wait starts from it.
+  form->SetAutoTurn(true);
+  EXPECT_FALSE(timer->pending) << "the narration heard again plays";
+  player.End();
+  EXPECT_EQ(timer->pending, TAutoTurn::kAfterNarrationMs);
+  form->SetAutoTurn(false);
+  EXPECT_FALSE(timer->pending);
+}
+
+// A wait that ends while a page is being turned does not turn another one: the turn under
+// way starts the next wait when its page is shown.
+TEST_F(AutoTurn, AWaitEndingDuringATurnIsPassedOver) {
+  story.SoundDevicePresent = false;
+  Show(1);
+  bool fired = false;
+  EveryPass duringTurn([&] {
+    const int progress = form->Pic->TransitionProgress();
+    if (progress == 0 || progress == 100) return false;
+    timer->FireLate();
+    fired = true;
+    return true;
+  });
+  QTest::keyClick(form.get(), Qt::Key_Right);
+  EXPECT_TRUE(fired);
+  EXPECT_EQ(story.PageNumber, 2);
+  EXPECT_EQ(timer->pending, TAutoTurn::kWithoutNarrationMs);
+}
+
+}  // namespace
