@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QComboBox>
 #include <QIcon>
 #include <QTimer>
 #include <exception>
@@ -37,6 +38,12 @@ ProgramWindows CreateWindows(CurrentStory& story, Screen& screen, TForm1Services
   windows.main = std::make_unique<TForm1>(story, screen, std::move(services));
   windows.viewer = std::make_unique<TForm2>(story, windows.main->Player(), screen);
   windows.main->SetViewer(windows.viewer.get());
+  // The first page of the chosen story is decoded while the reader has not yet pressed
+  // « Lecture »: the main window's own handler of the choice runs first.
+  TForm2* viewer = windows.viewer.get();
+  viewer->DecodePageAhead();
+  QObject::connect(windows.main->ComboBox1, &QComboBox::activated, viewer,
+                   [viewer] { viewer->DecodePageAhead(); });
   return windows;
 }
 

@@ -307,7 +307,10 @@ TMediaPlayer::~TMediaPlayer() {
 void TMediaPlayer::Open() {
   impl_->music.reset();
   impl_->path.clear();
-  const std::string path = ResolveStoryPath(fileName_);
+  struct stat st;
+  const std::string path = !resolved_.empty() && lstat(resolved_.c_str(), &st) == 0
+                               ? resolved_
+                               : ResolveStoryPath(fileName_);
   CheckNarrationFile(path);
   impl_->Load(path);
 }

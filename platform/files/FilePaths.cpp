@@ -90,8 +90,11 @@ std::string ResolveStoryPath(const std::string& path) {
 }
 
 bool StoryFileExists(const std::string& path) {
+  return ResolvedStoryFileExists(ResolveStoryPath(path));
+}
+
+bool ResolvedStoryFileExists(const std::string& resolved) {
   struct stat st;
-  const std::string resolved = ResolveStoryPath(path);
   return !resolved.empty() && stat(resolved.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
