@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QIcon>
 #include <QTimer>
 #include <exception>
@@ -43,6 +44,12 @@ ProgramWindows CreateWindows(CurrentStory& story, Screen& screen, TForm1Services
   windows.viewer->SetAutoTurn(windows.main->CheckBox1->isChecked());
   QObject::connect(windows.main->CheckBox1, &QCheckBox::toggled, windows.viewer.get(),
                    &TForm2::SetAutoTurn);
+  // The first page of the chosen story is decoded while the reader has not yet pressed
+  // « Lecture »: the main window's own handler of the choice runs first.
+  TForm2* viewer = windows.viewer.get();
+  viewer->DecodePageAhead();
+  QObject::connect(windows.main->ComboBox1, &QComboBox::activated, viewer,
+                   [viewer] { viewer->DecodePageAhead(); });
   return windows;
 }
 

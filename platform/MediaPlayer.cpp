@@ -4,6 +4,7 @@
 #include <SDL_mixer.h>
 #include <dlfcn.h>
 #include <strings.h>
+#include <sys/stat.h>
 
 #include <QCoreApplication>
 #include <algorithm>
@@ -304,7 +305,10 @@ void TMediaPlayer::Open() {
   AudioOutput::Instance().Forget(this);
   impl_->music.reset();
   impl_->path.clear();
-  const std::string path = ResolveStoryPath(fileName_);
+  struct stat st;
+  const std::string path = !resolved_.empty() && lstat(resolved_.c_str(), &st) == 0
+                               ? resolved_
+                               : ResolveStoryPath(fileName_);
   impl_->Load(path, ReadNarrationFile(path));
 }
 

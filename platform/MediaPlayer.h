@@ -23,7 +23,16 @@ class TMediaPlayer {
   TMediaPlayer& operator=(const TMediaPlayer&) = delete;
 
   const std::string& FileName() const { return fileName_; }
-  void SetFileName(const std::string& name) { fileName_ = name; }
+  void SetFileName(const std::string& name) {
+    fileName_ = name;
+    resolved_.clear();
+  }
+  // FileName as formed, and the path that ResolveStoryPath has just found for it: Open takes
+  // that path instead of looking for the file again, as long as a file is there.
+  void SetFileName(const std::string& name, const std::string& resolved) {
+    fileName_ = name;
+    resolved_ = resolved;
+  }
 
   // Closes the open file, if any, then opens FileName; returns when it is open. Throws
   // MediaError (missing, not a regular file, no access, a folder, not a sound, no sound
@@ -50,7 +59,7 @@ class TMediaPlayer {
   void NotifyEnded();
 
  private:
-  std::string fileName_;
+  std::string fileName_, resolved_;
   std::function<void()> onEnded_;
   struct Impl;
   Impl* impl_ = nullptr;

@@ -80,7 +80,11 @@ void TPicShow::Regrow(QImage& held, const HeldFile& file) const {
 }
 
 void TPicShow::LoadPicture(const std::string& path) {
-  SetPicture(LoadPictureFile(path));
+  LoadPicture(path, LoadPictureFile(path));
+}
+
+void TPicShow::LoadPicture(const std::string& path, const QImage& loaded) {
+  SetPicture(loaded);
   // Sized first: what lies past the window's edges is never shown, and is not kept.
   if (picture_.size() != CanvasSize()) {
     pictureSource_ = {path, picture_.size()};
@@ -95,7 +99,11 @@ void TPicShow::SetBgPicture(const QImage& picture) {
 }
 
 void TPicShow::LoadBgPicture(const std::string& path) {
-  QImage picture = LoadPictureFile(path);
+  LoadBgPicture(path, LoadPictureFile(path));
+}
+
+void TPicShow::LoadBgPicture(const std::string& path, const QImage& loaded) {
+  QImage picture = loaded;
   // Tiled from the corner, only its part on the canvas can show.
   const QSize natural = picture.size();
   if (bgMode_ == bmTiled) picture = HeldPart(picture);

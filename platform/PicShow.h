@@ -28,12 +28,15 @@ class TPicShow : public QWidget {
   // Of a picture reaching past the window's right or bottom edge only the part on the canvas
   // is held (it is read again should the canvas grow); effect 51 would zoom that part.
   void LoadPicture(const std::string& path);
+  // The same with the picture already read from the file at `path` (decoded ahead).
+  void LoadPicture(const std::string& path, const QImage& loaded);
 
   const QImage& BgPicture() const { return bgPicture_; }
   void SetBgPicture(const QImage& picture);
   // Loads BgPicture from a file; throws on failure, BgPicture unchanged. Tiled, only its part
   // on the canvas is held, as for LoadPicture.
   void LoadBgPicture(const std::string& path);
+  void LoadBgPicture(const std::string& path, const QImage& loaded);
 
   // bmTiled repeats BgPicture from the top-left corner, bmCentered draws it at natural size
   // centred, bmStretched stretches it over the control, bmNone leaves it out.

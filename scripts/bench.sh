@@ -11,7 +11,8 @@ SOURCE=$(cd "$(dirname "$0")/.." && pwd)
 BUILD=${BENCH_BUILD:-$SOURCE/build-bench}
 TARGETS=(korinda korinda-verifier korinda_bench_catalogue korinda_bench_pageturn
          korinda_bench_transition korinda_bench_description korinda_bench_minimal_window
-         korinda_bench_framewatch korinda_bench_packs korinda_bench_share)
+         korinda_bench_framewatch korinda_bench_packs korinda_bench_share
+         korinda_bench_plain_window)
 
 [ -f "$BUILD/build.ninja" ] || cmake -S "$SOURCE" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$BUILD" -j2 --target "${TARGETS[@]}" >/dev/null

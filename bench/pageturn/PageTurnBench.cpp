@@ -1,6 +1,7 @@
 // A page turn in the real viewer, from the Right key on page n of a 100-page story to the
-// first transition frame reaching the page control, next to what it cannot do without:
-// reading the page record (ReadPageRecord) and decoding the page picture (LoadPictureFile).
+// first transition frame reaching the page control, next to what it would do without the
+// pictures decoded ahead: reading the page record (ReadPageRecord) and decoding the page
+// picture (LoadPictureFile).
 // One story has 800 x 600 BMP pages, the other PNG pages.
 #include <QApplication>
 #include <QKeyEvent>
@@ -95,6 +96,10 @@ Figures Measure(TForm2& form, CurrentStory& story, FirstPaint& paint, const std:
   Figures figures;
   for (int i = 0; i <= kTurns; ++i) {
     const int page = story.PageNumber;
+    // The reader looks at a page for a while before turning it: what the viewer does once
+    // a page is shown (decoding the pages on either side) is done by then.
+    QCoreApplication::processEvents();
+    form.Ahead().WaitIdle();
     QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
     paint.armed = true;
     const double start = bench::NowMicros();

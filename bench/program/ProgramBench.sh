@@ -1,13 +1,16 @@
 #!/bin/bash
 # The real program under a private X server (whose frame buffer is a memory-mapped file), next
-# to a minimal Qt Widgets window or a plain X client:
+# to a minimal Qt Widgets window, a plain program showing the main window's own widgets
+# (korinda_bench_plain_window: the second floor of the start-up and memory figures) or a plain
+# X client:
 #   start-up:  process start to the main window shown, less the splash's fixed 2.5 s, with the
 #              sample stories and with a library of 2,000 stories beside it; the CPU time used
 #              by then;
 #   first picture: process start to the first change of the screen's pixels (the splash's
 #              first zoom frame; the minimal window's first paint);
 #   page turn: the Right or Left key to the first changed pixel of the page, against a plain X
-#              client filling the page's rectangle;
+#              client filling the page's rectangle; while a narration plays and while none
+#              does (the same story without its sounds);
 #   memory:    peak resident memory (VmHWM) after opening a story and turning two pages: the
 #              first sample story, and one story with 800 x 600 and with 1600 x 1200 pages;
 #   idle:      CPU time (user + system) used in 10 s while that page is shown, once its
@@ -175,6 +178,8 @@ start_xvfb ${SCREEN_W}x${SCREEN_H}x24 -dpi 96 -fbdir "$WORK/fb"
 FRAMEBUFFER=$WORK/fb/Xvfb_screen0
 FRAMEWATCH="$BUILD/bench/program/korinda_bench_framewatch"
 MINIMAL="$BUILD/bench/program/korinda_bench_minimal_window"
+PLAIN="$BUILD/bench/program/korinda_bench_plain_window"
+COVER="$SOURCE/stories/le-chat-et-la-lune/couverture.bmp"
 install_program "$WORK/samples" "$SOURCE"/stories/*/
 install_program "$WORK/library"
 "$BUILD/bench/catalogue/korinda_bench_catalogue" --make-library "$WORK/library/stories"
@@ -184,12 +189,16 @@ install_program "$WORK/pages1600" "$SOURCE/stories/le-chat-et-la-lune"
 for page in "$WORK"/pages1600/stories/le-chat-et-la-lune/page*.bmp; do
   convert "$page" -resize 1600x1200! -type TrueColor "BMP3:$page"
 done
+# The same story without its narration: page turns while nothing plays.
+install_program "$WORK/silent" "$SOURCE/stories/le-chat-et-la-lune"
+rm -f "$WORK"/silent/stories/le-chat-et-la-lune/*.ogg
 
 # Start-up: the runs of the three programs alternate, so that the load of the shared machine
 # falls on all of them alike.
 : >"$WORK/t.samples"; : >"$WORK/t.library"; : >"$WORK/t.minimal"
 : >"$WORK/f.samples"; : >"$WORK/f.minimal"
 : >"$WORK/c.samples"; : >"$WORK/c.library"; : >"$WORK/c.minimal"
+: >"$WORK/t.plain"; : >"$WORK/c.plain"; : >"$WORK/t.samples2"; : >"$WORK/c.samples2"
 # A run whose program shows no window is left out whole, so that the runs stay paired.
 for _ in $(seq "$RUNS"); do
   if ts=$(time_to_window KORINDA "$WORK/samples/korinda") &&
@@ -205,6 +214,16 @@ for _ in $(seq "$RUNS"); do
   if fs=$(first_picture "$WORK/samples/korinda") && fm=$(first_picture "$MINIMAL" minimal); then
     echo "$fs" >>"$WORK/f.samples"; echo "$fm" >>"$WORK/f.minimal"
   fi
+  # The second floor: the main window's widgets in a plain program, each run beside one of
+  # the program's.
+  if tp=$(time_to_window plain "$PLAIN" plain "$COVER") &&
+    ts=$(time_to_window KORINDA "$WORK/samples/korinda"); then
+    echo "$tp" >>"$WORK/t.plain"; echo "$ts" >>"$WORK/t.samples2"
+  fi
+  if cp=$(cpu_to_window plain "$PLAIN" plain "$COVER") &&
+    cs=$(cpu_to_window KORINDA "$WORK/samples/korinda") && [ -n "$cp$cs" ]; then
+    echo "$cp" >>"$WORK/c.plain"; echo "$cs" >>"$WORK/c.samples2"
+  fi
 done
 row "start-up less splash, samples" "minimal Qt window shown" ms \
   <(pairs "$WORK/t.samples" 1 "$WORK/t.minimal" 1 "$SPLASH_MS")
@@ -216,10 +235,15 @@ row "start-up CPU time, 2000 stories" "minimal Qt window, CPU" ms \
   <(pairs "$WORK/c.library" 1 "$WORK/c.minimal" 1)
 row "first picture on screen (splash)" "minimal window first paint" ms \
   <(pairs "$WORK/f.samples" 1 "$WORK/f.minimal" 1)
+row "start-up less splash, samples" "plain main window shown" ms \
+  <(pairs "$WORK/t.samples2" 1 "$WORK/t.plain" 1 "$SPLASH_MS")
+row "start-up CPU time, samples" "plain main window, CPU" ms \
+  <(pairs "$WORK/c.samples2" 1 "$WORK/c.plain" 1)
 
 # Memory, page turns and idle: a story open on its third page. The memory runs of the three
 # installed programs alternate; the minimal window is the baseline of the first.
 : >"$WORK/m.samples"; : >"$WORK/m.large"; : >"$WORK/p.key"; : >"$WORK/p.fill"; : >"$WORK/i.idle"
+: >"$WORK/m.plain"; : >"$WORK/p.silent"; : >"$WORK/p.fill2"
 hz=$(getconf CLK_TCK)
 PAGE_X=$(((SCREEN_W - 800) / 2)); PAGE_Y=$(((SCREEN_H - 600) / 2))
 for run in $(seq "$MEMORY_RUNS"); do
@@ -228,14 +252,28 @@ for run in $(seq "$MEMORY_RUNS"); do
   open_page3 "$WORK/pages1600/korinda" || exit 1
   m1600=$(hwm_kib "$LAST_PID"); stop "$LAST_PID"
   echo "$((m1600 / 1024)) $((m800 / 1024))" >>"$WORK/m.large"
+  # Page turns with no narration playing.
+  open_page3 "$WORK/silent/korinda" || exit 1
+  for key in Left Right Left Right; do
+    xdotool windowfocus "$VIEWER"
+    sleep 0.5
+    "$FRAMEWATCH" "$FRAMEBUFFER" "$PAGE_X" "$PAGE_Y" 800 600 key "$key" >>"$WORK/p.silent" || exit 1
+    sleep 1.5
+  done
+  stop "$LAST_PID"
 
   open_page3 "$WORK/samples/korinda" || exit 1
   program=$LAST_PID
   launch "$MINIMAL" minimal
   minimal_pid=$LAST_PID
   poll_window minimal 30 >/dev/null
+  launch "$PLAIN" plain "$COVER"
+  plain_pid=$LAST_PID
+  poll_window plain 30 >/dev/null
   sleep 1
   echo "$(($(hwm_kib "$program") / 1024)) $(($(hwm_kib "$minimal_pid") / 1024))" >>"$WORK/m.samples"
+  echo "$(($(hwm_kib "$program") / 1024)) $(($(hwm_kib "$plain_pid") / 1024))" >>"$WORK/m.plain"
+  stop "$plain_pid"
   # Page turns, back and forth between pages 3 and 2.
   for key in Left Right Left Right; do
     xdotool windowfocus "$VIEWER"
@@ -254,12 +292,16 @@ for run in $(seq "$MEMORY_RUNS"); do
   # The plain client's fills, as many, once nothing else is on screen.
   for _ in 1 2 3 4; do
     "$FRAMEWATCH" "$FRAMEBUFFER" "$PAGE_X" "$PAGE_Y" 800 600 fill >>"$WORK/p.fill" || exit 1
+    "$FRAMEWATCH" "$FRAMEBUFFER" "$PAGE_X" "$PAGE_Y" 800 600 fill >>"$WORK/p.fill2" || exit 1
     sleep 0.2
   done
 done
 paste -d' ' "$WORK/p.key" "$WORK/p.fill" >"$WORK/p.turn"
+paste -d' ' "$WORK/p.silent" "$WORK/p.fill2" >"$WORK/p.turn.silent"
 row "page turn to first changed pixel" "X client fill, same rect" ms "$WORK/p.turn"
+row "page turn, no narration playing" "X client fill, same rect" ms "$WORK/p.turn.silent"
 row "peak memory, story on page 3" "minimal Qt window" MB "$WORK/m.samples"
+row "peak memory, story on page 3" "plain main window" MB "$WORK/m.plain"
 row "peak memory, 1600x1200 pages" "800x600 pages" MB "$WORK/m.large"
 # Both are usually 0: the spread then reads 0.00-0.00.
 row "idle CPU in 10 s, narration ended" "minimal Qt window, 10 s" ms "$WORK/i.idle"

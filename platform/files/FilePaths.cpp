@@ -77,8 +77,11 @@ std::string ResolveStoryPath(const std::string& path) {
 }
 
 bool StoryFileExists(const std::string& path) {
+  return ResolvedStoryFileExists(ResolveStoryPath(path));
+}
+
+bool ResolvedStoryFileExists(const std::string& resolved) {
   struct stat st;
-  const std::string resolved = ResolveStoryPath(path);
   if (resolved.empty()) return false;
   if (stat(resolved.c_str(), &st) == 0) return S_ISREG(st.st_mode);
   return errno == ENOTDIR && PackedFileExists(resolved);

@@ -14,6 +14,8 @@ std::string ResolveStoryPath(const std::string& path);
 
 // Whether a regular file (or a link to one), or a packed file, exists at the resolved path.
 bool StoryFileExists(const std::string& path);
+// The same for a path that ResolveStoryPath has already resolved: no folder is listed again.
+bool ResolvedStoryFileExists(const std::string& resolved);
 
 // The folder of the running executable, ending in '/'.
 std::string ExecutableFolder();

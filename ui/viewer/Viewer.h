@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/PicturesAhead.h"
 #include "story/CurrentStory.h"
 
 class Screen;
@@ -66,6 +67,13 @@ class TForm2 : public QDialog {
   // « Lecture continue »: the pages turn by themselves while it is on (ViewerAutoTurn.cpp).
   void SetAutoTurn(bool on);
   TAutoTurn& AutoTurn();
+  // Decodes the picture of page PageNumber ahead, so that the next showing finds it ready:
+  // run when a title has been chosen.
+  void DecodePageAhead();
+  // The pictures decoded ahead of their pages: the shown page's and those on either side.
+  PicturesAhead& Ahead() { return ahead_; }
+  // What the pictures decoded ahead may hold: three 800 x 600 pages.
+  static constexpr int64_t kAheadBytes = int64_t(3) * 800 * 600 * 4;
 
   // The Windows key code of a Qt key; 0 for keys the viewer has no use for.
   static int KeyCode(int qtKey);
@@ -113,6 +121,12 @@ class TForm2 : public QDialog {
   std::string PicturePath() const;
   std::string SoundPath() const;
   bool NarrationEnabled() const;
+  // Puts the page picture of the record in Pic when its file exists.
+  void LoadPagePicture();
+  // Once a page is shown, the pictures of the pages on either side are decoded ahead: from
+  // the event loop, after the handler that showed it.
+  void QueueDecodeAhead();
+  void DecodeAhead();
 
   CurrentStory& story_;
   TMediaPlayer& player_;
@@ -121,4 +135,8 @@ class TForm2 : public QDialog {
   bool closePending_ = false;
   bool activationPending_ = false;
   TAutoTurn* autoTurn_ = nullptr;
+  bool aheadPending_ = false;
+  // The page picture's path as resolved by the last LoadPage.
+  std::string pagePicture_;
+  PicturesAhead ahead_{kAheadBytes};
 };

@@ -4,6 +4,7 @@
 
 #include "platform/MediaPlayer.h"
 #include "platform/PicShow.h"
+#include "platform/Picture.h"
 #include "platform/files/FilePaths.h"
 #include "story/StoryReaders.h"
 #include "ui/viewer/CaptionLabel.h"
@@ -38,18 +39,75 @@ bool TForm2::NarrationEnabled() const {
   return story_.SoundDevicePresent && story_.PageHasSound;
 }
 
+// Each of the page's names is resolved once: the picture's by its decode ahead or here, the
+// sound's here, handed to the player with its name as formed.
 void TForm2::LoadPage() {
   ReadPageRecord(story_.PageNumber, story_);
-  // A missing picture leaves the one already loaded: the previous page's, or the built-in.
-  if (StoryFileExists(PicturePath())) Pic->LoadPicture(PicturePath());
+  LoadPagePicture();
   Line1->SetCaption(FromStoryText(story_.Line1Text));
   Line2->SetCaption(FromStoryText(story_.Line2Text));
   Line3->SetCaption(FromStoryText(story_.Line3Text));
   for (QWidget* control :
        std::initializer_list<QWidget*>{Line1, Line2, Line3, Quitter, Gauche, Droite})
     control->hide();
-  story_.PageHasSound = StoryFileExists(SoundPath());
-  if (story_.PageHasSound) player_.SetFileName(SoundPath());
+  const std::string sound = ResolveStoryPath(SoundPath());
+  story_.PageHasSound = ResolvedStoryFileExists(sound);
+  if (story_.PageHasSound) player_.SetFileName(SoundPath(), sound);
+}
+
+void TForm2::LoadPagePicture() {
+  if (const auto ready = ahead_.Take(PicturePath())) {
+    pagePicture_ = ready->resolved;
+    Pic->LoadPicture(pagePicture_, ready->picture);
+    return;
+  }
+  pagePicture_ = ResolveStoryPath(PicturePath());
+  // A missing picture leaves the one already loaded: the previous page's, or the built-in.
+  if (!ResolvedStoryFileExists(pagePicture_)) return;
+  const auto stamp = PicturesAhead::StampOf(pagePicture_);
+  const QImage picture = LoadPictureFile(pagePicture_);
+  Pic->LoadPicture(pagePicture_, picture);
+  // Kept for the activation's background and for a turn back to this page.
+  ahead_.Keep(PicturePath(), pagePicture_, picture, stamp);
+}
+
+void TForm2::QueueDecodeAhead() {
+  if (aheadPending_) return;
+  aheadPending_ = true;
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        aheadPending_ = false;
+        DecodeAhead();
+      },
+      Qt::QueuedConnection);
+}
+
+// The records are read here, as a turn would read them (a page without a record of its own
+// shows the current one's picture again); the pictures are read and decoded by the worker.
+void TForm2::DecodeAhead() {
+  std::vector<std::string> paths{PicturePath()};
+  for (const int page : {story_.PageNumber + 1, story_.PageNumber - 1}) {
+    if (page < 1 || page > story_.PageCount) continue;
+    CurrentStory ahead = story_;
+    try {
+      ReadPageRecord(page, ahead);
+    } catch (const std::exception&) {
+      continue;  // the turn reads it again and reports the error
+    }
+    paths.push_back(ahead.StoryFolder + ahead.PictureFile);
+  }
+  ahead_.Want(paths);
+}
+
+void TForm2::DecodePageAhead() {
+  CurrentStory page = story_;
+  try {
+    ReadPageRecord(page.PageNumber, page);
+  } catch (const std::exception&) {
+    return;  // the activation reads it again and reports the error
+  }
+  ahead_.Want({page.StoryFolder + page.PictureFile});
 }
 
 void TForm2::ShowPageControls() {
@@ -81,8 +139,13 @@ void TForm2::FormActivate() {
   for (TCaptionLabel* line : {Line1, Line2, Line3}) line->SetColor(kLineColor);
   LoadPage();
   Pic->ClearImage();
-  Pic->LoadBgPicture(PicturePath());
+  // The picture LoadPage has just read, unless its file has changed since.
+  if (const auto ready = ahead_.Take(PicturePath()))
+    Pic->LoadBgPicture(ready->resolved, ready->picture);
+  else
+    Pic->LoadBgPicture(pagePicture_);
   ShowPageControls();
+  QueueDecodeAhead();
   PlayNarration();
 }
 
@@ -101,6 +164,7 @@ void TForm2::TurnPage(TDirection direction) {
   Pic->StartTransition();
   if (Pic->TransitionProgress() != 100) return;
   ShowPageControls();
+  QueueDecodeAhead();
   PlayNarration();
 }
 
