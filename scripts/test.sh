@@ -55,8 +55,8 @@ summary() {
 }
 
 # Nothing can be tested without the dependencies and the build.
-if ! stage deps "install the Debian packages" bash scripts/install-deps.sh ||
-  ! stage build "build the program and its tests (build/)" bash scripts/build.sh; then
+if ! stage deps "install the Debian packages" bash scripts/install-deps.sh --tests ||
+  ! stage build "build the program and its tests (build/)" bash scripts/build.sh -DKORINDA_TESTS=ON; then
   summary
   exit 1
 fi
