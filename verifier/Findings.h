@@ -71,4 +71,7 @@ inline constexpr char kNotSelectable[] = "K071";
 inline constexpr char kTitleShared[] = "K072";
 inline constexpr char kFolderWithoutStories[] = "K080";
 
+// The size of the file.
+inline constexpr char kLineTooLong[] = "K090";
+
 }  // namespace finding

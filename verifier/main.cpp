@@ -157,8 +157,10 @@ int main(int argc, char** argv) {
   Report report;
   const std::vector<FoundStory> stories = Collect(options.paths, report);
   StoryChecker checker(report);
-  for (const FoundStory& story : stories) checker.Check(story.Path());
-  LibraryChecker(report).Check(stories);
+  std::vector<FoundStory> readable;
+  for (const FoundStory& story : stories)
+    if (checker.Check(story.Path())) readable.push_back(story);
+  LibraryChecker(report).Check(readable);
 
   report.PrintProblems(std::cout, options.format);
   if (!options.quiet && options.format == Format::Gcc) std::cout << report.Summary() << '\n';
