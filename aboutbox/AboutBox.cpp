@@ -24,6 +24,7 @@ AboutBox::AboutBox(const QString& product, const QString& version, const QString
   QLabel* path = AddLabel("ExePath", exePath);
   path->setWordWrap(true);
   path->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  AddLabel("Licence", QStringLiteral("Logiciel libre : GNU GPL version 3 ou ultérieure"));
 
   auto* buttons = new QDialogButtonBox(this);
   QPushButton* ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);

@@ -107,3 +107,11 @@ TEST(AboutBox, LibraryExportsTheEntryByItsPlainName) {
       << "the dialog class stays inside the library";
   dlclose(library);
 }
+
+// The box names the program's licence, whatever the texts it is given.
+TEST(AboutBox, NamesTheLicence) {
+  QString licence;
+  ASSERT_TRUE(WhileShown([&](QDialog* box) { licence = LabelText(box, "Licence"); }, "KORINDA",
+                         "4.0", "2024-2026", "Korinda.hlp", "/opt/korinda"));
+  EXPECT_EQ(licence.toStdString(), "Logiciel libre : GNU GPL version 3 ou ultérieure");
+}
