@@ -3,9 +3,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <dlfcn.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <strings.h>
 
 #include <QCoreApplication>
 #include <algorithm>
@@ -17,6 +15,7 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/files/FileContents.h"
 #include "platform/files/FilePaths.h"
 #include "platform/files/ReadOnlyFile.h"
 
@@ -39,6 +38,7 @@ struct SdlLibrary {
   decltype(&SDL_GetNumAudioDevices) GetNumAudioDevices;
   decltype(&SDL_OpenAudioDevice) OpenAudioDevice;
   decltype(&SDL_CloseAudioDevice) CloseAudioDevice;
+  decltype(&SDL_RWFromConstMem) RWFromConstMem;
   decltype(&SDL_TLSCleanup) TLSCleanup;  // null before SDL 2.0.16
 };
 
@@ -47,7 +47,7 @@ struct MixerLibrary {
   decltype(&Mix_Quit) Quit;
   decltype(&Mix_OpenAudio) OpenAudio;
   decltype(&Mix_CloseAudio) CloseAudio;
-  decltype(&Mix_LoadMUS) LoadMUS;
+  decltype(&Mix_LoadMUSType_RW) LoadMUSType_RW;
   decltype(&Mix_FreeMusic) FreeMusic;
   decltype(&Mix_PlayMusic) PlayMusic;
   decltype(&Mix_HaltMusic) HaltMusic;
@@ -67,7 +67,8 @@ const SdlLibrary* Sdl() {
                        Bind(library, "SDL_GetError", table.GetError) &&
                        Bind(library, "SDL_GetNumAudioDevices", table.GetNumAudioDevices) &&
                        Bind(library, "SDL_OpenAudioDevice", table.OpenAudioDevice) &&
-                       Bind(library, "SDL_CloseAudioDevice", table.CloseAudioDevice);
+                       Bind(library, "SDL_CloseAudioDevice", table.CloseAudioDevice) &&
+                       Bind(library, "SDL_RWFromConstMem", table.RWFromConstMem);
     Bind(library, "SDL_TLSCleanup", table.TLSCleanup);
     return bound ? &table : nullptr;
   }();
@@ -83,7 +84,7 @@ const MixerLibrary* Mixer() {
                        Bind(library, "Mix_Quit", table.Quit) &&
                        Bind(library, "Mix_OpenAudio", table.OpenAudio) &&
                        Bind(library, "Mix_CloseAudio", table.CloseAudio) &&
-                       Bind(library, "Mix_LoadMUS", table.LoadMUS) &&
+                       Bind(library, "Mix_LoadMUSType_RW", table.LoadMUSType_RW) &&
                        Bind(library, "Mix_FreeMusic", table.FreeMusic) &&
                        Bind(library, "Mix_PlayMusic", table.PlayMusic) &&
                        Bind(library, "Mix_HaltMusic", table.HaltMusic) &&
@@ -220,28 +221,51 @@ uint32_t Be32(const unsigned char* p) {
   return uint32_t(p[0]) << 24 | p[1] << 16 | p[2] << 8 | p[3];
 }
 
-// Whether the open file is a WAV or AIFF file whose format chunk claims no channels. The
-// mixer divides by that count before it checks it, and the division by zero would end the
-// program; any other fault of these files it reports itself.
-bool ClaimsNoChannels(int fd) {
-  unsigned char head[12];
-  if (pread(fd, head, sizeof head, 0) != sizeof head) return false;
-  const bool wav = memcmp(head, "RIFF", 4) == 0 && memcmp(head + 8, "WAVE", 4) == 0;
-  const bool aiff = memcmp(head, "FORM", 4) == 0 &&
-                    (memcmp(head + 8, "AIFF", 4) == 0 || memcmp(head + 8, "AIFC", 4) == 0);
+// No narration needs more: ten minutes of CD-quality WAV are about 100 MiB.
+constexpr uint64_t kMaxSoundBytes = uint64_t(128) << 20;
+
+// Whether `sound` is a WAV or AIFF file whose format chunk claims no channels. The mixer
+// divides by that count before it checks it, and the division by zero would end the program;
+// any other fault of these files it reports itself.
+bool ClaimsNoChannels(const std::string& sound) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(sound.data());
+  if (sound.size() < 12) return false;
+  const bool wav = memcmp(bytes, "RIFF", 4) == 0 && memcmp(bytes + 8, "WAVE", 4) == 0;
+  const bool aiff = memcmp(bytes, "FORM", 4) == 0 &&
+                    (memcmp(bytes + 8, "AIFF", 4) == 0 || memcmp(bytes + 8, "AIFC", 4) == 0);
   if (!wav && !aiff) return false;
   // WAV: "fmt " holds the format tag, then the channel count; AIFF: "COMM" starts with it.
   const char* wanted = wav ? "fmt " : "COMM";
   const int channelsAt = wav ? 10 : 8;
-  off_t at = 12;
+  uint64_t at = 12;
   for (int chunks = 0; chunks < 4096; ++chunks) {
-    unsigned char chunk[12];
-    if (pread(fd, chunk, sizeof chunk, at) != sizeof chunk) return false;
+    if (sound.size() < 12 || at > sound.size() - 12) return false;
+    const unsigned char* chunk = bytes + at;
     if (memcmp(chunk, wanted, 4) == 0) return chunk[channelsAt] == 0 && chunk[channelsAt + 1] == 0;
     const uint32_t size = wav ? Le32(chunk + 4) : Be32(chunk + 4);
-    at += off_t(8) + size + (size & 1);  // chunks are padded to an even length
+    at += uint64_t(8) + size + (size & 1);  // chunks are padded to an even length
   }
   return false;
+}
+
+// The mixer's type for a file's extension, as it guesses it when it opens a file by name;
+// MUS_NONE lets it look at the content.
+Mix_MusicType TypeOfExtension(const std::string& path) {
+  const size_t dot = path.find_last_of("./");
+  if (dot == std::string::npos || path[dot] != '.') return MUS_NONE;
+  const char* ext = path.c_str() + dot + 1;
+  const auto is = [ext](std::initializer_list<const char*> names) {
+    for (const char* name : names)
+      if (strcasecmp(ext, name) == 0) return true;
+    return false;
+  };
+  if (is({"wav"})) return MUS_WAV;
+  if (is({"mid", "midi", "kar"})) return MUS_MID;
+  if (is({"ogg"})) return MUS_OGG;
+  if (is({"opus"})) return MUS_OPUS;
+  if (is({"flac"})) return MUS_FLAC;
+  if (is({"mpg", "mpeg", "mp3", "mad"})) return MUS_MP3;
+  return MUS_NONE;
 }
 
 [[noreturn]] void Unreadable(const std::string& path, const std::string& why) {
@@ -255,40 +279,49 @@ bool ClaimsNoChannels(int fd) {
   Unreadable(path, why);
 }
 
-// Refuses, without blocking, what the mixer must not open, saying why in French: a file
-// that cannot be opened, anything but a regular file (its blocking open would wait for ever
-// on a FIFO or a device) and a sound without channels.
-void CheckNarrationFile(const std::string& path) {
-  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) {
-    if (errno == ENOENT || errno == ENOTDIR) throw MediaError("Fichier son introuvable : " + path);
-    Unreadable(path, FileErrorReason(errno));
+// The whole narration file, on disk or in a story pack; refuses, saying why in French, what
+// the mixer must not open: a file that cannot be read, anything but a regular file (its
+// blocking open would wait for ever on a FIFO or a device), a sound past its bound and a
+// sound without channels.
+std::string ReadNarrationFile(const std::string& path) {
+  std::string sound, why;
+  switch (ReadWholeFile(path, kMaxSoundBytes, sound, why)) {
+    case FileRead::Done:
+      break;
+    case FileRead::Missing:
+      throw MediaError("Fichier son introuvable : " + path);
+    case FileRead::TooBig:
+      Unreadable(path, FileErrorReason(EFBIG));
+    case FileRead::Unreadable:
+      Unreadable(path, why);
   }
-  struct stat st;
-  const int statError = fstat(fd, &st) == 0 ? 0 : errno;
-  const bool regular = statError == 0 && S_ISREG(st.st_mode);
-  const bool noChannels = regular && ClaimsNoChannels(fd);
-  close(fd);
-  if (statError != 0) Unreadable(path, FileErrorReason(statError));
-  if (S_ISDIR(st.st_mode)) Unreadable(path, FileErrorReason(EISDIR));
-  if (!regular) Unreadable(path, kNotARegularFile);
-  if (noChannels) NotASound(path, nullptr);
+  if (ClaimsNoChannels(sound)) NotASound(path, nullptr);
+  return sound;
 }
 
 }  // namespace
 
 struct TMediaPlayer::Impl {
+  // The open file's bytes, which the mixer reads as it plays: they outlive its music.
+  std::string sound;
   MusicPtr music;
   // The open file; its music may have been freed with the device, while nothing played.
   std::string path;
 
-  // Opens the device and loads `file`; throws MediaError, nothing open afterwards.
-  void Load(const std::string& file) {
+  // Opens the device and loads `file`, whose bytes are `bytes`; throws MediaError, nothing
+  // open afterwards.
+  void Load(const std::string& file, std::string bytes) {
     music.reset();
     path.clear();
+    sound = std::move(bytes);
     AudioOutput::Instance().OpenDevice();
-    Mix_Music* loaded = Mixer()->LoadMUS(file.c_str());
-    if (!loaded) NotASound(file, Sdl()->GetError());
+    SDL_RWops* source = Sdl()->RWFromConstMem(sound.data(), int(sound.size()));
+    Mix_Music* loaded =
+        source ? Mixer()->LoadMUSType_RW(source, TypeOfExtension(file), 1) : nullptr;
+    if (!loaded) {
+      sound.clear();
+      NotASound(file, Sdl()->GetError());
+    }
     music.reset(loaded);
     path = file;
   }
@@ -308,13 +341,12 @@ void TMediaPlayer::Open() {
   impl_->music.reset();
   impl_->path.clear();
   const std::string path = ResolveStoryPath(fileName_);
-  CheckNarrationFile(path);
-  impl_->Load(path);
+  impl_->Load(path, ReadNarrationFile(path));
 }
 
 void TMediaPlayer::Play() {
   if (impl_->path.empty()) throw MediaError("Aucun périphérique MCI ouvert");
-  if (!impl_->music) impl_->Load(std::string(impl_->path));
+  if (!impl_->music) impl_->Load(std::string(impl_->path), std::move(impl_->sound));
   AudioOutput::Instance().WatchForSilence();
   Mixer()->PlayMusic(impl_->music.get(), 0);
 }

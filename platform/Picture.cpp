@@ -1,21 +1,16 @@
 #include "platform/Picture.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <QBuffer>
 #include <QByteArray>
 #include <QImageReader>
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/files/FileContents.h"
 #include "platform/files/FilePaths.h"
-#include "platform/files/ReadOnlyFile.h"
 
 namespace {
 
@@ -37,45 +32,20 @@ constexpr const char* kNotAPicture = "ce n'est pas une image valide";
   Fail(kUnreadable, path, kNotAPicture);
 }
 
-class FileDescriptor {
- public:
-  explicit FileDescriptor(int fd) : fd_(fd) {}
-  ~FileDescriptor() {
-    if (fd_ >= 0) close(fd_);
+// The whole content of a picture file, on disk or in a story pack.
+QByteArray ReadPicture(const std::string& path) {
+  std::string bytes, why;
+  switch (ReadWholeFile(path, kMaxFileBytes, bytes, why)) {
+    case FileRead::Done:
+      break;
+    case FileRead::Missing:
+      Fail("Image introuvable", path);
+    case FileRead::TooBig:
+      Fail("Image trop grande", path);
+    case FileRead::Unreadable:
+      Fail(kUnreadable, path, why);
   }
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
-
-// The whole content of a regular file. The file is opened without blocking, so that a FIFO
-// or a device under a picture's name is refused instead of waited on.
-QByteArray ReadRegularFile(const std::string& path) {
-  FileDescriptor file(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-  if (file.get() < 0) {
-    if (errno == ENOENT || errno == ENOTDIR) Fail("Image introuvable", path);
-    Fail(kUnreadable, path, FileErrorReason(errno));
-  }
-  struct stat st;
-  if (fstat(file.get(), &st) != 0) Fail(kUnreadable, path, FileErrorReason(errno));
-  if (S_ISDIR(st.st_mode)) Fail(kUnreadable, path, FileErrorReason(EISDIR));
-  if (!S_ISREG(st.st_mode)) Fail(kUnreadable, path, kNotARegularFile);
-  if (st.st_size > kMaxFileBytes) Fail("Image trop grande", path);
-  QByteArray data;
-  data.resize(st.st_size);
-  qsizetype filled = 0;
-  while (filled < data.size()) {
-    const ssize_t n = read(file.get(), data.data() + filled, data.size() - filled);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) Fail(kUnreadable, path, FileErrorReason(errno));
-    if (n == 0) break;
-    filled += n;
-  }
-  data.truncate(filled);
-  return data;
+  return QByteArray(bytes.data(), qsizetype(bytes.size()));
 }
 
 bool SaneSize(qint64 width, qint64 height) {
@@ -171,14 +141,14 @@ QImage LoadPictureFile(const std::string& path) {
   const std::string resolved = ResolveStoryPath(path);
   const char* format = FormatOfExtension(resolved);
   if (!format) Fail("Format d'image inconnu", resolved);
-  QByteArray data = ReadRegularFile(resolved);
+  QByteArray data = ReadPicture(resolved);
   if (std::strcmp(format, "BMP") == 0) CheckBmp(data, resolved);
   return Decode(data, format, resolved);
 }
 
 QImage LoadWindowsBitmap(const std::string& path) {
   const std::string resolved = ResolveStoryPath(path);
-  QByteArray data = ReadRegularFile(resolved);
+  QByteArray data = ReadPicture(resolved);
   CheckBmp(data, resolved);
   return Decode(data, "BMP", resolved);
 }

@@ -5,10 +5,12 @@
 #
 #   le-chat-et-la-lune/  chat.KRN      BMP pages,                    OGG narration
 #   le-petit-bateau/     bateau.KRN    PNG pages,                    WAV narration
-#   le-herisson/         herisson.KRN  PNG pages in images\,        OGG narration in sons\
+#   le-herisson.zip      herisson.KRN  PNG pages in images\,        OGG narration in sons\
+#
+# The third one ships as a story pack: its folder zipped, as a family receives a story.
 #
 # Needs: bash, ImageMagick (convert), espeak-ng with its French voice, sox with
-# Ogg Vorbis support, iconv.  Re-running it replaces the three story folders.
+# Ogg Vorbis support, iconv, zip.  Re-running it replaces the three story folders.
 #
 # The texts below are written in UTF-8; the story files are written in
 # Windows-1252 with CR LF line ends, as the program expects.
@@ -19,7 +21,7 @@ OUT=$ROOT/stories
 TMP=$(mktemp -d)
 trap 'rm -rf "$TMP"' EXIT
 
-for tool in convert espeak-ng sox iconv awk; do
+for tool in convert espeak-ng sox iconv awk zip; do
   command -v "$tool" >/dev/null || { echo "make-stories: $tool is missing" >&2; exit 1; }
 done
 sox -h 2>/dev/null | grep -qw ogg || { echo "make-stories: sox cannot write Ogg Vorbis" >&2; exit 1; }
@@ -647,7 +649,15 @@ EOF
   write_krn "$dir/herisson.KRN" "${lines[@]}"
 }
 
+# pack_story NAME: replaces the folder stories/NAME by the pack stories/NAME.zip holding it,
+# its files in name order, without the extra fields of this system.
+pack_story() {
+  (cd "$OUT" && rm -f "$1.zip" && find "$1" -type f | LC_ALL=C sort | zip -X -q -D "$1.zip" -@ &&
+    rm -rf "$1")
+}
+
 make_cat_story
 make_boat_story
 make_hedgehog_story
+pack_story le-herisson
 echo "make-stories: stories written under $OUT"

@@ -17,6 +17,8 @@ run_packages=(
   libx11-dev
   libsdl2-dev
   libsdl2-mixer-dev
+  libzip-dev
+  zlib1g-dev
   fonts-liberation
   fonts-dejavu-core
 )
@@ -33,6 +35,7 @@ test_packages=(
   x11-utils
   libxrandr2
   imagemagick
+  zip
   openbox
   tint2
   sway

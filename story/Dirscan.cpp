@@ -6,6 +6,9 @@
 #include <utility>
 #include <vector>
 
+#include "platform/archive/StoryPack.h"
+#include "platform/files/PackedFiles.h"
+
 namespace {
 
 // What one run of FindFiles owns: its current path and the folders it has entered. A
@@ -18,10 +21,15 @@ struct Search {
   std::set<std::pair<uint64_t, uint64_t>> entered;  // device and inode, the root included
 };
 
-// Reports the matching files of the current folder; false when the callback stopped.
+// Reports the matching files of the current folder, and those of each story pack at its
+// place among them; false when the callback stopped.
 bool FilePass(Search& search, const std::vector<TSearchRec>& entries) {
   for (const TSearchRec& rec : entries) {
     if (rec.Attr & (faDirectory | faVolumeID)) continue;
+    if (IsPackName(rec.Name) &&
+        !ForEachPackedFile(search.path + rec.Name, search.mask, search.callback))
+      return false;
+    if (!MatchesMask(rec.Name, search.mask)) continue;  // a pack listed for what it holds
     if (!search.callback(search.path, rec)) return false;
   }
   return true;

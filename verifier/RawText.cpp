@@ -1,7 +1,8 @@
 #include "verifier/RawText.h"
 
-#include <fstream>
-#include <memory>
+#include <vector>
+
+#include "platform/files/ReadOnlyFile.h"
 
 namespace {
 
@@ -35,14 +36,15 @@ size_t Utf8Sequence(const std::string& s, size_t i) {
 }
 
 bool RawText::Load(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
+  // Read as the player reads it: from disk or from a story pack.
+  ReadOnlyFile file;
+  std::string error;
+  if (!file.Open(path, error)) return false;
   readerStarts_.assign(1, 1);
-  const auto chunk = std::make_unique<char[]>(kChunk);
-  while (in) {
-    in.read(chunk.get(), kChunk);
-    const size_t got = static_cast<size_t>(in.gcount());
-    for (size_t i = 0; i < got; ++i) {
+  std::vector<char> chunk(kChunk);
+  long got;
+  while ((got = file.Read(chunk.data(), chunk.size(), error)) > 0) {
+    for (long i = 0; i < got; ++i) {
       const char c = chunk[i];
       if (headSeen_ < 3) {
         bom_ = (headSeen_ == 0 || bom_) && c == kByteOrderMark[headSeen_];
@@ -56,7 +58,7 @@ bool RawText::Load(const std::string& path) {
         ScanText(static_cast<unsigned char>(c));
     }
   }
-  if (in.bad()) return false;
+  if (got < 0) return false;
   bom_ = bom_ && headSeen_ == 3;
   if (!textEnded_) EndText();
   EndFile();

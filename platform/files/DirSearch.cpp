@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/archive/StoryPack.h"
+
 namespace {
 
 // Windows file systems order names by their upper-case form, so '_' comes after letters.
@@ -61,6 +63,19 @@ bool DescribeEntry(int folderFd, const char* name, unsigned char type, EntryDeta
   return true;
 }
 
+// Whether the entry `name` of the open folder is an AppleDouble companion. Only "._" names
+// are opened, without blocking, so a pipe under such a name is never waited on.
+bool IsAppleDoubleEntry(int folderFd, const std::string& name) {
+  if (name.compare(0, 2, "._") != 0) return false;
+  const int fd = openat(folderFd, name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return false;
+  char head[4];
+  struct stat st;
+  const ssize_t n = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) ? read(fd, head, sizeof head) : 0;
+  close(fd);
+  return n > 0 && IsAppleDouble(name, head, size_t(n));
+}
+
 // Reads `folder` once and describes the entries that `wanted` asks for, in name order.
 // `wanted` is asked first with the name and the type the listing gives (DT_UNKNOWN when the
 // file system does not say), so that entries of no interest are never looked at; then again
@@ -76,7 +91,9 @@ std::vector<TSearchRec> ReadFolder(const std::string& folder, EntryDetail detail
   while (const dirent* entry = readdir(dir.get())) {
     if (!wantedName(entry->d_name, entry->d_type)) continue;
     if (!DescribeEntry(dirfd(dir.get()), entry->d_name, entry->d_type, detail, rec)) continue;
-    if (wantedEntry(rec)) entries.push_back(std::move(rec));
+    if (!wantedEntry(rec)) continue;
+    if (!(rec.Attr & faDirectory) && IsAppleDoubleEntry(dirfd(dir.get()), rec.Name)) continue;
+    entries.push_back(std::move(rec));
   }
   std::sort(entries.begin(), entries.end(), NameBefore);
   return entries;
@@ -89,14 +106,20 @@ std::vector<TSearchRec> ListFolder(const std::string& folder, const std::string&
   return ReadFolder(
       folder, detail,
       [&mask](const char* name, unsigned char type) {
-        // A plain file is wanted only when its name matches; a folder, a link or an entry
-        // of unknown type must be looked at to know what it is.
-        if (type == DT_REG) return MatchesMask(name, mask);
+        // A plain file is wanted only when its name matches or it is a pack; a folder, a
+        // link or an entry of unknown type must be looked at to know what it is.
+        if (type == DT_REG) return MatchesMask(name, mask) || IsPackName(name);
         return std::strcmp(name, ".") != 0 && std::strcmp(name, "..") != 0;
       },
       [&mask](const TSearchRec& rec) {
-        return (rec.Attr & faDirectory) ? true : MatchesMask(rec.Name, mask);
+        return (rec.Attr & faDirectory) || MatchesMask(rec.Name, mask) || IsPackName(rec.Name);
       });
+}
+
+bool IsAppleDouble(const std::string& name, const char* head, size_t length) {
+  static const unsigned char kMagic[4] = {0x00, 0x05, 0x16, 0x07};
+  return name.compare(0, 2, "._") == 0 && length >= sizeof kMagic &&
+         std::memcmp(head, kMagic, sizeof kMagic) == 0;
 }
 
 bool MatchesMask(const std::string& name, const std::string& mask) {

@@ -36,14 +36,20 @@ struct TSearchRec {
 // looked at, and no entry's write permission is checked.
 enum class EntryDetail { Full, Kind };
 
-// One listing of `folder` (ending in '/') for a search below it: every folder and every
-// other entry whose name matches `mask` (see MatchesMask), "." and ".." left out, each
+// One listing of `folder` (ending in '/') for a search below it: every folder, every story
+// pack (a name ending in ".zip", see PackedFiles.h) and every other entry whose name matches
+// `mask` (see MatchesMask), "." and ".." and AppleDouble companions left out, each
 // described once, hidden ones included, in name order compared case-blind byte by byte. What
 // a file pass and a folder pass of the same folder both need, read at once and closed before
 // it returns; plain files that do not match are never looked at. A folder that cannot be
 // listed, or whose path is too long, yields nothing.
 std::vector<TSearchRec> ListFolder(const std::string& folder, const std::string& mask,
                                    EntryDetail detail = EntryDetail::Full);
+
+// Whether a file is an AppleDouble companion, the metadata a Mac writes beside each file on a
+// disk of another kind or into a zip: its name starts with "._" and its content (`head`, its
+// first `length` bytes) with the bytes 00 05 16 07. Such a file is no story, picture or sound.
+bool IsAppleDouble(const std::string& name, const char* head, size_t length);
 
 // Whether `name` matches the wildcard `mask` ('*', '?'), case-blind over the whole name;
 // "*.*" and "*" match every name.

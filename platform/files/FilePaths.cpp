@@ -5,11 +5,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "platform/files/Windows1252.h"
+#include "platform/archive/StoryPack.h"
+#include "platform/files/NameMatch.h"
+#include "platform/files/PackedFiles.h"
 
 namespace {
 
@@ -18,39 +21,17 @@ bool Exists(const std::string& path) {
   return !path.empty() && lstat(path.c_str(), &st) == 0;
 }
 
-// Letter case folded for ASCII letters only, whatever the process's locale, as the
-// directory search does.
-bool EqualCaseBlind(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    const unsigned char x = a[i], y = b[i];
-    const auto fold = [](unsigned char c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; };
-    if (fold(x) != fold(y)) return false;
-  }
-  return true;
-}
-
-// The entry of `folder` that is `name`, a name written in a story file: equal to it
-// case-blind byte by byte, or the same text once both are decoded (the story's name from
-// Windows-1252, the entry's from UTF-8 when it is valid UTF-8, from Windows-1252 otherwise)
-// and folded (letter case and accents of Windows-1252, precomposed or not). The first in byte
-// order when several are; empty when none is.
+// The entry of `folder` that is `name`, a name written in a story file (see
+// StoryNameMatcher). The first in byte order when several are; empty when none is.
 std::string FindEntry(const std::string& folder, const std::string& name) {
   std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(folder.empty() ? "." : folder.c_str()), closedir);
   if (!dir) return {};
-  // An ASCII name is the same text only as an ASCII name equal to it case-blind: the
-  // decoding and folding are needed for names with other characters only.
-  const bool ascii =
-      std::all_of(name.begin(), name.end(), [](unsigned char c) { return c < 0x80; });
-  const std::u32string wanted = ascii ? std::u32string() : FoldedName(FromWindows1252(name));
+  const StoryNameMatcher matcher(name);
   std::string best;
   while (const dirent* entry = readdir(dir.get())) {
     const std::string candidate = entry->d_name;
     if (!best.empty() && candidate >= best) continue;
-    // The bytes compared case-blind first: a story file written in UTF-8 finds what it did.
-    if (EqualCaseBlind(candidate, name) ||
-        (!ascii && FoldedName(DiskNameText(candidate)) == wanted))
-      best = candidate;
+    if (matcher.Matches(candidate)) best = candidate;
   }
   return best;
 }
@@ -81,6 +62,12 @@ std::string ResolveStoryPath(const std::string& path) {
         const std::string found = FindEntry(result, component);
         if (!found.empty()) component = found;
       }
+      // The rest of the path is inside a story pack, and is looked for there only.
+      if (!last && IsPackName(component)) {
+        std::string error;
+        if (std::shared_ptr<const StoryPack> pack = CachedPack(result + component, error))
+          return result + component + '/' + ResolveInPack(*pack, native.substr(end + 1));
+      }
     }
     result += component;
     if (!last) result += '/';
@@ -92,7 +79,9 @@ std::string ResolveStoryPath(const std::string& path) {
 bool StoryFileExists(const std::string& path) {
   struct stat st;
   const std::string resolved = ResolveStoryPath(path);
-  return !resolved.empty() && stat(resolved.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  if (resolved.empty()) return false;
+  if (stat(resolved.c_str(), &st) == 0) return S_ISREG(st.st_mode);
+  return errno == ENOTDIR && PackedFileExists(resolved);
 }
 
 std::string ExecutablePath() {

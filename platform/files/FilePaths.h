@@ -8,10 +8,11 @@
 // not exist as written is replaced by the entry of its folder that is the same name as text,
 // case-blind over Windows-1252's letters and whatever the entry's encoding (the first in
 // byte order when several are). Components that match nothing are kept as written, so the
-// result names a missing file.
+// result names a missing file. Below a story pack (see PackedFiles.h) the rest of the path is
+// looked for inside the pack only, with the same rules (see ResolveInPack).
 std::string ResolveStoryPath(const std::string& path);
 
-// Whether a regular file (or a link to one) exists at the resolved path.
+// Whether a regular file (or a link to one), or a packed file, exists at the resolved path.
 bool StoryFileExists(const std::string& path);
 
 // The folder of the running executable, ending in '/'.

@@ -7,6 +7,11 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/archive/StoryPack.h"
+#include "platform/files/PackedFiles.h"
+
+ReadOnlyFile::ReadOnlyFile() = default;
+
 ReadOnlyFile::~ReadOnlyFile() {
   if (fd_ >= 0) close(fd_);
 }
@@ -18,6 +23,7 @@ bool ReadOnlyFile::Open(const std::string& path, std::string& error) {
   }
   // O_NONBLOCK keeps the open of a pipe without writer (or of a device) from waiting.
   const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0 && errno == ENOTDIR) return OpenPacked(path, error);
   if (fd < 0) {
     error = FileErrorReason(errno);
     return false;
@@ -34,11 +40,25 @@ bool ReadOnlyFile::Open(const std::string& path, std::string& error) {
     return false;
   }
   if (fd_ >= 0) close(fd_);
+  packed_.reset();
   fd_ = fd;
   return true;
 }
 
+// A component of the path is a regular file: it may be a story pack.
+bool ReadOnlyFile::OpenPacked(const std::string& path, std::string& error) {
+  bool missing = false;
+  std::unique_ptr<PackEntryReader> reader =
+      OpenPackedFile(path, kMaxPackedStoryBytes, error, missing);
+  if (!reader) return false;
+  if (fd_ >= 0) close(fd_);
+  fd_ = -1;
+  packed_ = std::move(reader);
+  return true;
+}
+
 long ReadOnlyFile::Read(char* buffer, size_t size, std::string& error) {
+  if (packed_) return packed_->Read(buffer, size, error);
   for (;;) {
     const ssize_t n = read(fd_, buffer, size);
     if (n >= 0) return static_cast<long>(n);

@@ -1,14 +1,19 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <string>
+
+class PackEntryReader;
 
 // A story file opened for reading only, shared with any other reader. Only a regular file
 // (or a link to one) opens: a pipe, device, socket or folder is refused at once, without
-// waiting for a writer. The descriptor is closed when the object goes.
+// waiting for a writer. The descriptor is closed when the object goes. A path through a
+// story pack (see PackedFiles.h) opens the pack's entry, read up to kMaxPackedStoryBytes.
 class ReadOnlyFile {
  public:
-  ReadOnlyFile() = default;
+  ReadOnlyFile();
   ~ReadOnlyFile();
   ReadOnlyFile(const ReadOnlyFile&) = delete;
   ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
@@ -22,8 +27,15 @@ class ReadOnlyFile {
   long Read(char* buffer, size_t size, std::string& error);
 
  private:
+  bool OpenPacked(const std::string& path, std::string& error);
+
   int fd_ = -1;
+  std::unique_ptr<PackEntryReader> packed_;
 };
+
+// No story file needs more: a packed story file past it is refused (it would be a
+// compression bomb, read at every walk of the catalogue).
+inline constexpr uint64_t kMaxPackedStoryBytes = uint64_t(64) << 20;
 
 // Why a file could not be opened or read, in French, for the system's error number: the
 // cases the program meets have a sentence of their own ("fichier introuvable", "accès

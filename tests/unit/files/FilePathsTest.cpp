@@ -70,7 +70,12 @@ INSTANTIATE_TEST_SUITE_P(
         PathCase{"deux\\NO\xCBL.bmp", "deux/Noe\xCC\x88l.bmp"},
         PathCase{"for\xEAts.bmp", "for\xEAts.bmp"},  // no candidate
         // A story file written in UTF-8 by mistake finds what it found before.
-        PathCase{"FOR\xC3\xAAT.bmp", "for\xC3\xAAt.bmp"}),
+        PathCase{"FOR\xC3\xAAT.bmp", "for\xC3\xAAt.bmp"},
+        // A story file written in UTF-8 names a file stored decomposed, as a Mac leaves it:
+        // the same folding as for Windows-1252 names (\xC3\x89 is \xC9 in UTF-8).
+        PathCase{"\xC3\x89lan.wav", "E\xCC\x81lan.wav"},
+        PathCase{"\xC3\xA9LAN.WAV", "E\xCC\x81lan.wav"},
+        PathCase{"deux\\NO\xC3\x8BL.bmp", "deux/Noe\xCC\x88l.bmp"}),
     [](const auto& info) { return "case_" + std::to_string(info.index); });
 
 TEST(StoryFileExists, OnlyRegularFiles) {

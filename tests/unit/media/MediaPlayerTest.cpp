@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "platform/MediaPlayer.h"
+#include "tests/unit/archive/ZipWriter.h"
 
 namespace {
 
@@ -235,6 +236,25 @@ TEST_F(Narration, FailedOpenSaysWhyInFrench) {
   EXPECT_EQ(message.substr(0, notASound.size()), notASound);
   EXPECT_EQ(message.back(), ')');
   EXPECT_NE(message.find("; détail : "), std::string::npos) << message;
+}
+
+// A packed story's narration is read from the pack into memory and played from there.
+TEST_F(Narration, PlaysANarrationFromAStoryPack) {
+  const QByteArray wav = ToneWav(2);
+  const std::string pack =
+      Write("conte.zip", QByteArray::fromStdString(
+                             ZipArchive({{"conte/Sons/Page1.WAV", wav.toStdString(), 0, true},
+                                         {"conte/autre/vide.wav", "", 0, false, kEncryptedFlag}})));
+  TMediaPlayer player;
+  player.SetFileName(pack + "/conte/sons\\page1.wav");
+  player.Open();
+  player.Play();
+  EXPECT_GT(Loudest(OutputFrom(OutputSize(), kQuarterSecond)), 5000);
+  player.Stop();
+  EXPECT_EQ(OpenMessage(player, pack + "/conte/absent.wav"),
+            "Fichier son introuvable : " + pack + "/conte/absent.wav");
+  EXPECT_EQ(OpenMessage(player, pack + "/conte/autre/vide.wav"),
+            "Fichier son illisible : " + pack + "/conte/autre/vide.wav (fichier chiffré)");
 }
 
 }  // namespace

@@ -1,0 +1,231 @@
+#include "platform/archive/StoryPack.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <zip.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <mutex>
+
+#include "platform/archive/EntryNames.h"
+
+struct StoryPack::Archive {
+  zip_t* zip = nullptr;
+  // libzip reads every entry through the archive's one file: one reader at a time.
+  std::mutex lock;
+  ~Archive() {
+    if (zip) zip_discard(zip);
+  }
+};
+
+namespace {
+
+constexpr size_t kChunk = 64 * 1024;
+
+std::string SystemReason(int errnum) {
+  switch (errnum) {
+    case ENOENT:
+    case ENOTDIR:
+      return "fichier introuvable";
+    case EACCES:
+    case EPERM:
+      return "accès refusé";
+    case EISDIR:
+      return "c'est un dossier";
+    default:
+      return std::string("erreur du système (") + strerror(errnum) + ")";
+  }
+}
+
+// What is wrong with an archive or an entry, in French, for libzip's error code.
+std::string ArchiveReason(int code, int systemError) {
+  switch (code) {
+    case ZIP_ER_NOZIP:
+      return "ce n'est pas une archive zip";
+    case ZIP_ER_INCONS:
+    case ZIP_ER_EOF:
+    case ZIP_ER_CRC:
+    case ZIP_ER_ZLIB:
+    case ZIP_ER_COMPRESSED_DATA:
+      return "archive abîmée";
+    case ZIP_ER_MULTIDISK:
+      return "archive en plusieurs morceaux";
+    case ZIP_ER_ENCRNOTSUPP:
+    case ZIP_ER_NOPASSWD:
+    case ZIP_ER_WRONGPASSWD:
+      return "fichier chiffré";
+    case ZIP_ER_COMPNOTSUPP:
+      return "méthode de compression inconnue";
+    case ZIP_ER_MEMORY:
+      return "mémoire insuffisante";
+    case ZIP_ER_OPEN:
+    case ZIP_ER_READ:
+    case ZIP_ER_SEEK:
+      return systemError ? SystemReason(systemError) : "erreur de lecture";
+    default: {
+      zip_error_t error;
+      zip_error_init_with_code(&error, code);
+      std::string text = std::string("archive illisible (") + zip_error_strerror(&error) + ")";
+      zip_error_fini(&error);
+      return text;
+    }
+  }
+}
+
+std::string ArchiveReason(zip_error_t* error) {
+  return ArchiveReason(zip_error_code_zip(error), zip_error_code_system(error));
+}
+
+}  // namespace
+
+// One entry being read; keeps the archive open while it lives.
+class PackEntryStream : public PackEntryReader {
+ public:
+  PackEntryStream(std::shared_ptr<StoryPack::Archive> archive, zip_file_t* file, uint64_t bound)
+      : archive_(std::move(archive)), file_(file), left_(bound) {}
+  ~PackEntryStream() override {
+    std::lock_guard<std::mutex> hold(archive_->lock);
+    zip_fclose(file_);
+  }
+
+  long Read(char* buffer, size_t size, std::string& error) override {
+    if (size == 0) return 0;
+    std::lock_guard<std::mutex> hold(archive_->lock);
+    // One byte more than the bound is asked for, so that an entry longer than its bound is
+    // seen as such, whatever its header says.
+    const uint64_t wanted = left_ < size ? left_ + 1 : size;
+    const zip_int64_t n = zip_fread(file_, buffer, wanted);
+    if (n < 0) {
+      error = ArchiveReason(zip_file_get_error(file_));
+      return -1;
+    }
+    if (uint64_t(n) > left_) {
+      error = kEntryTooBig;
+      return -1;
+    }
+    left_ -= uint64_t(n);
+    return long(n);
+  }
+
+ private:
+  std::shared_ptr<StoryPack::Archive> archive_;
+  zip_file_t* file_;
+  uint64_t left_;
+};
+
+StoryPack::~StoryPack() = default;
+
+std::shared_ptr<StoryPack> StoryPack::Open(const std::string& path, std::string& error) {
+  // Opened without blocking: a FIFO or a device under a pack's name is refused, not waited on.
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    error = SystemReason(errno);
+    return nullptr;
+  }
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    const int why = errno;
+    close(fd);
+    error = S_ISDIR(st.st_mode) ? SystemReason(EISDIR)
+            : why               ? SystemReason(why)
+                                : "ce n'est pas un fichier ordinaire";
+    return nullptr;
+  }
+  int code = 0;
+  zip_t* zip = zip_fdopen(fd, ZIP_RDONLY, &code);
+  if (!zip) {
+    close(fd);
+    error = ArchiveReason(code, 0);
+    return nullptr;
+  }
+  std::shared_ptr<StoryPack> pack(new StoryPack);
+  pack->path_ = path;
+  pack->archive_ = std::make_shared<Archive>();
+  pack->archive_->zip = zip;
+  const zip_int64_t count = zip_get_num_entries(zip, 0);
+  pack->entries_.reserve(size_t(std::max<zip_int64_t>(count, 0)));
+  for (zip_int64_t i = 0; i < count; ++i) {
+    zip_stat_t st;
+    const char* raw = zip_get_name(zip, zip_uint64_t(i), ZIP_FL_ENC_RAW);
+    const char* guessed = zip_get_name(zip, zip_uint64_t(i), ZIP_FL_ENC_GUESS);
+    if (!raw || !guessed || zip_stat_index(zip, zip_uint64_t(i), 0, &st) != 0) continue;
+    PackEntry entry;
+    const std::string stored = raw;
+    // libzip gives the stored bytes back as they are when the name is marked as UTF-8, has a
+    // Unicode Path field or is valid UTF-8; otherwise it reads them as code page 437.
+    entry.name = DecodedEntryName(stored, std::strcmp(raw, guessed) == 0, entry.guessedCodePage);
+    entry.directory = !stored.empty() && (stored.back() == '/' || stored.back() == '\\');
+    entry.encrypted =
+        (st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE;
+    entry.declaredSize = (st.valid & ZIP_STAT_SIZE) ? st.size : 0;
+    entry.time = (st.valid & ZIP_STAT_MTIME) ? int64_t(st.mtime) : 0;
+    if (!entry.directory && !entry.name.empty())
+      pack->byName_.emplace(entry.name, pack->entries_.size());
+    pack->entries_.push_back(std::move(entry));
+  }
+  return pack;
+}
+
+long StoryPack::Find(const std::string& name) const {
+  const auto found = byName_.find(name);
+  return found == byName_.end() ? -1 : long(found->second);
+}
+
+std::unique_ptr<PackEntryReader> StoryPack::OpenEntry(size_t index, uint64_t bound,
+                                                      std::string& error) const {
+  if (index >= entries_.size()) {
+    error = SystemReason(ENOENT);
+    return nullptr;
+  }
+  const PackEntry& entry = entries_[index];
+  if (entry.directory) {
+    error = SystemReason(EISDIR);
+    return nullptr;
+  }
+  if (entry.encrypted) {
+    error = ArchiveReason(ZIP_ER_NOPASSWD, 0);
+    return nullptr;
+  }
+  if (entry.declaredSize > bound) {
+    error = kEntryTooBig;
+    return nullptr;
+  }
+  std::lock_guard<std::mutex> hold(archive_->lock);
+  zip_file_t* file = zip_fopen_index(archive_->zip, index, 0);
+  if (!file) {
+    error = ArchiveReason(zip_get_error(archive_->zip));
+    return nullptr;
+  }
+  return std::make_unique<PackEntryStream>(archive_, file, bound);
+}
+
+bool StoryPack::ReadEntry(size_t index, uint64_t bound, std::string& data,
+                          std::string& error) const {
+  data.clear();
+  std::unique_ptr<PackEntryReader> reader = OpenEntry(index, bound, error);
+  if (!reader) return false;
+  // The declared size is a hint only: the buffer grows with what is really read.
+  data.reserve(size_t(
+      std::min<uint64_t>(entries_[index].declaredSize, std::min<uint64_t>(bound, 64 << 20))));
+  std::vector<char> chunk(kChunk);
+  for (;;) {
+    const long n = reader->Read(chunk.data(), chunk.size(), error);
+    if (n < 0) {
+      data.clear();
+      return false;
+    }
+    if (n == 0) return true;
+    data.append(chunk.data(), size_t(n));
+  }
+}
+
+bool IsPackName(const std::string& name) {
+  if (name.size() < 4) return false;
+  std::string ext = name.substr(name.size() - 4);
+  for (char& c : ext)
+    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+  return ext == ".zip";
+}

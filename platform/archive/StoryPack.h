@@ -1,0 +1,89 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+// A story pack: a .zip archive read in place. Nothing is unpacked to disk; entries are read
+// into memory, each up to a bound given by the caller. This is the only part of the program
+// that knows the archive library.
+
+// One entry of a pack, as the pack lists it.
+struct PackEntry {
+  // The entry's path inside the pack, in UTF-8 with '/' between folders: '\' is read as '/',
+  // and empty, "." and ".." components are left out, so that no name climbs out of the pack.
+  std::string name;
+  // The name was neither marked as UTF-8 nor valid UTF-8: it was read as code page 850, the
+  // one French Windows writes.
+  bool guessedCodePage = false;
+  bool encrypted = false;
+  bool directory = false;
+  // The size the archive declares for the entry once unpacked (not to be trusted).
+  uint64_t declaredSize = 0;
+  // Last-write time, seconds since 1970 (0 when the archive does not say).
+  int64_t time = 0;
+};
+
+// Reads one entry in chunks, never more than its bound in all. Holds its pack open.
+class PackEntryReader {
+ public:
+  virtual ~PackEntryReader() = default;
+  // Reads up to `size` bytes: the count read, 0 at the end of the entry, or -1 with the
+  // reason in `error` (in French) when the data is corrupt or goes past the bound.
+  virtual long Read(char* buffer, size_t size, std::string& error) = 0;
+};
+
+class StoryPack {
+ public:
+  // Opens the pack at `path`; null with the reason in `error` (in French) when it is not a
+  // regular file, cannot be read or is not a readable zip archive.
+  static std::shared_ptr<StoryPack> Open(const std::string& path, std::string& error);
+
+  ~StoryPack();
+  StoryPack(const StoryPack&) = delete;
+  StoryPack& operator=(const StoryPack&) = delete;
+
+  const std::string& Path() const { return path_; }
+
+  // Every entry, in the archive's own order.
+  const std::vector<PackEntry>& Entries() const { return entries_; }
+
+  // The index of the first entry named exactly `name` (see PackEntry::name); -1 when none is.
+  long Find(const std::string& name) const;
+
+  // Reads entry `index` whole into `data`; false with the reason in `error` (in French) when
+  // it is a folder, encrypted, corrupt, or declared or found to hold more than `bound` bytes
+  // (reading stops there, whatever the archive says).
+  bool ReadEntry(size_t index, uint64_t bound, std::string& data, std::string& error) const;
+
+  // Opens entry `index` for reading in chunks, up to `bound` bytes; null with the reason in
+  // `error` (in French) as for ReadEntry.
+  std::unique_ptr<PackEntryReader> OpenEntry(size_t index, uint64_t bound,
+                                             std::string& error) const;
+
+  // The archive library's handle, and what guards it: one thread at a time reads a pack.
+  struct Archive;
+
+ private:
+  StoryPack() = default;
+  friend class PackEntryStream;
+
+  std::string path_;
+  std::vector<PackEntry> entries_;
+  std::unordered_map<std::string, size_t> byName_;
+  std::shared_ptr<Archive> archive_;
+};
+
+// The pack at `path` from a small cache shared by the whole process (thread-safe): opened
+// again when the file's size or time changed, the least recently used one dropped beyond a
+// few. Null with the reason in `error` (in French) when it cannot be opened.
+std::shared_ptr<const StoryPack> CachedPack(const std::string& path, std::string& error);
+
+// The reason given for an entry past its bound.
+inline constexpr const char* kEntryTooBig = "fichier trop grand";
+
+// Whether `name` ends in ".zip", whatever its letter case.
+bool IsPackName(const std::string& name);
