@@ -74,4 +74,10 @@ inline constexpr char kFolderWithoutStories[] = "K080";
 // The size of the file.
 inline constexpr char kLineTooLong[] = "K090";
 
+// Story packs (.zip).
+inline constexpr char kPackNameGuessed[] = "K100";
+inline constexpr char kPackEntryUnreadable[] = "K101";
+inline constexpr char kPackEntryTooBig[] = "K102";
+inline constexpr char kPackUnopened[] = "K103";
+
 }  // namespace finding

@@ -6,6 +6,8 @@
 #include <cstdio>
 
 #include "platform/files/DirSearch.h"
+#include "platform/files/PackedFiles.h"
+#include "platform/files/ReadOnlyFile.h"
 #include "story/StoryErrors.h"
 #include "story/StoryReaders.h"
 #include "verifier/PageChecker.h"
@@ -31,6 +33,11 @@ class SummaryRecorder : public StorySummarySink {
 // message carries the system's text, which is not French.
 std::string WhyNotOpened(const std::string& path) {
   struct stat st;
+  std::string pack, inner, error;
+  if (stat(path.c_str(), &st) != 0 && SplitPackedPath(path, pack, inner)) {
+    ReadOnlyFile file;
+    return file.Open(path, error) ? "le système refuse de l'ouvrir" : error;
+  }
   if (stat(path.c_str(), &st) != 0) return "il n'existe pas";
   if (S_ISDIR(st.st_mode)) return "c'est un dossier";
   if (!S_ISREG(st.st_mode))
