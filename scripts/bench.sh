@@ -11,7 +11,7 @@ SOURCE=$(cd "$(dirname "$0")/.." && pwd)
 BUILD=${BENCH_BUILD:-$SOURCE/build-bench}
 TARGETS=(korinda korinda-verifier korinda_bench_catalogue korinda_bench_pageturn
          korinda_bench_transition korinda_bench_description korinda_bench_minimal_window
-         korinda_bench_framewatch)
+         korinda_bench_framewatch korinda_bench_packs)
 
 [ -f "$BUILD/build.ninja" ] || cmake -S "$SOURCE" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$BUILD" -j2 --target "${TARGETS[@]}" >/dev/null
@@ -21,4 +21,5 @@ printf "%-34s %13s   %-26s %13s   %6s   %s\n" figure value baseline value ratio 
 QT_QPA_PLATFORM=offscreen "$BUILD/bench/pageturn/korinda_bench_pageturn"
 QT_QPA_PLATFORM=offscreen "$BUILD/bench/transition/korinda_bench_transition" | grep -v '^figure'
 QT_QPA_PLATFORM=offscreen "$BUILD/bench/description/korinda_bench_description"
+"$BUILD/bench/packs/korinda_bench_packs"
 bash "$SOURCE/bench/program/ProgramBench.sh" "$BUILD"

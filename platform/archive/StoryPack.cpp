@@ -97,16 +97,23 @@ class PackEntryStream : public PackEntryReader {
     // One byte more than the bound is asked for, so that an entry longer than its bound is
     // seen as such, whatever its header says.
     const uint64_t wanted = left_ < size ? left_ + 1 : size;
-    const zip_int64_t n = zip_fread(file_, buffer, wanted);
-    if (n < 0) {
-      error = ArchiveReason(zip_file_get_error(file_));
-      return -1;
+    // libzip may give less than asked for before the end: the reader above takes a short
+    // read as the end of the entry.
+    uint64_t n = 0;
+    while (n < wanted) {
+      const zip_int64_t got = zip_fread(file_, buffer + n, wanted - n);
+      if (got < 0) {
+        error = ArchiveReason(zip_file_get_error(file_));
+        return -1;
+      }
+      if (got == 0) break;
+      n += uint64_t(got);
     }
     if (uint64_t(n) > left_) {
       error = kEntryTooBig;
       return -1;
     }
-    left_ -= uint64_t(n);
+    left_ -= n;
     return long(n);
   }
 
@@ -128,10 +135,11 @@ std::shared_ptr<StoryPack> StoryPack::Open(const std::string& path, std::string&
   struct stat st;
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     const int why = errno;
+    const bool statFailed = fstat(fd, &st) != 0;
     close(fd);
-    error = S_ISDIR(st.st_mode) ? SystemReason(EISDIR)
-            : why               ? SystemReason(why)
-                                : "ce n'est pas un fichier ordinaire";
+    error = statFailed            ? SystemReason(why)
+            : S_ISDIR(st.st_mode) ? SystemReason(EISDIR)
+                                  : "ce n'est pas un fichier ordinaire";
     return nullptr;
   }
   int code = 0;
@@ -147,23 +155,26 @@ std::shared_ptr<StoryPack> StoryPack::Open(const std::string& path, std::string&
   pack->archive_->zip = zip;
   const zip_int64_t count = zip_get_num_entries(zip, 0);
   pack->entries_.reserve(size_t(std::max<zip_int64_t>(count, 0)));
+  // One entry for each of the archive's, so that an entry's index is libzip's: one whose
+  // name or header cannot be read keeps an empty name, which nothing finds or lists.
   for (zip_int64_t i = 0; i < count; ++i) {
+    PackEntry entry;
     zip_stat_t st;
     const char* raw = zip_get_name(zip, zip_uint64_t(i), ZIP_FL_ENC_RAW);
     const char* guessed = zip_get_name(zip, zip_uint64_t(i), ZIP_FL_ENC_GUESS);
-    if (!raw || !guessed || zip_stat_index(zip, zip_uint64_t(i), 0, &st) != 0) continue;
-    PackEntry entry;
-    const std::string stored = raw;
-    // libzip gives the stored bytes back as they are when the name is marked as UTF-8, has a
-    // Unicode Path field or is valid UTF-8; otherwise it reads them as code page 437.
-    entry.name = DecodedEntryName(stored, std::strcmp(raw, guessed) == 0, entry.guessedCodePage);
-    entry.directory = !stored.empty() && (stored.back() == '/' || stored.back() == '\\');
-    entry.encrypted =
-        (st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE;
-    entry.declaredSize = (st.valid & ZIP_STAT_SIZE) ? st.size : 0;
-    entry.time = (st.valid & ZIP_STAT_MTIME) ? int64_t(st.mtime) : 0;
-    if (!entry.directory && !entry.name.empty())
-      pack->byName_.emplace(entry.name, pack->entries_.size());
+    if (raw && guessed && zip_stat_index(zip, zip_uint64_t(i), 0, &st) == 0) {
+      const std::string stored = raw;
+      // libzip gives the stored bytes back as they are when the name is marked as UTF-8, has
+      // a Unicode Path field or is valid UTF-8; otherwise it reads them as code page 437.
+      entry.name = DecodedEntryName(stored, std::strcmp(raw, guessed) == 0, entry.guessedCodePage);
+      entry.directory = !stored.empty() && (stored.back() == '/' || stored.back() == '\\');
+      entry.encrypted =
+          (st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE;
+      entry.declaredSize = (st.valid & ZIP_STAT_SIZE) ? st.size : 0;
+      entry.time = (st.valid & ZIP_STAT_MTIME) ? int64_t(st.mtime) : 0;
+      if (!entry.directory && !entry.name.empty())
+        pack->byName_.emplace(entry.name, pack->entries_.size());
+    }
     pack->entries_.push_back(std::move(entry));
   }
   return pack;

@@ -2,6 +2,7 @@
 
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/archive/StoryPack.h"
@@ -188,6 +189,34 @@ TEST(PackCache, OpensAgainWhenThePackChanges) {
   EXPECT_EQ(second->Entries().size(), 2u);
   std::string data;
   EXPECT_TRUE(first->ReadEntry(0, 10, data, error)) << error;  // still readable by its holder
+}
+
+// Story files are read ahead and pictures decoded on worker threads: readers of one pack,
+// through the cache, on several threads at once, each get their own entry's bytes whole.
+TEST(PackCache, ReadersOnSeveralThreadsEachGetTheirEntry) {
+  TempDir dir;
+  std::vector<ZipEntry> entries;
+  for (int i = 0; i < 8; ++i)
+    entries.push_back({"e" + std::to_string(i), std::string(200000, char('a' + i)), 0, i % 2 == 0});
+  const std::string path = dir.Write("pack.zip", ZipArchive(entries));
+  std::vector<int> failures(4, 0);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t)
+    threads.emplace_back([&, t] {
+      for (int round = 0; round < 50; ++round) {
+        const int i = (t + round) % 8;
+        std::string error, data;
+        auto pack = CachedPack(path, error);
+        std::unique_ptr<PackEntryReader> reader =
+            pack ? pack->OpenEntry(size_t(i), 1 << 20, error) : nullptr;
+        char chunk[4096];
+        for (long n; reader && (n = reader->Read(chunk, sizeof chunk, error)) > 0;)
+          data.append(chunk, size_t(n));
+        if (data != entries[size_t(i)].data) ++failures[size_t(t)];
+      }
+    });
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(failures, std::vector<int>(4, 0));
 }
 
 TEST(PackName, EndsInZipWhateverTheCase) {

@@ -2,7 +2,9 @@
 
 #include <zlib.h>
 
+#include <map>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -22,12 +24,24 @@ struct Packed {
 };
 
 // The entry's content as stored (raw deflate when asked), with its CRC and size.
+Packed Pack(const ZipEntry& entry);
+
+// Zeros are many and alike: packed fast, and once for each size.
+Packed PackZeros(const ZipEntry& entry) {
+  static std::map<std::pair<uint64_t, bool>, Packed> made;
+  const auto key = std::make_pair(entry.zeros, entry.deflate);
+  auto found = made.find(key);
+  if (found == made.end()) found = made.emplace(key, Pack(entry)).first;
+  return found->second;
+}
+
 Packed Pack(const ZipEntry& entry) {
   Packed packed;
   packed.crc = crc32(0, nullptr, 0);
   const std::string zeroChunk(1 << 20, '\0');
   z_stream z{};
-  if (entry.deflate && deflateInit2(&z, 9, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+  const int level = entry.zeros ? Z_BEST_SPEED : Z_BEST_COMPRESSION;
+  if (entry.deflate && deflateInit2(&z, level, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK)
     throw std::runtime_error("deflateInit2");
   uint64_t left = entry.zeros ? entry.zeros : entry.data.size();
   std::string out(1 << 16, '\0');
@@ -60,7 +74,7 @@ Packed Pack(const ZipEntry& entry) {
 std::string ZipArchive(const std::vector<ZipEntry>& entries) {
   std::string archive, central;
   for (const ZipEntry& entry : entries) {
-    const Packed packed = Pack(entry);
+    const Packed packed = entry.zeros ? PackZeros(entry) : Pack(entry);
     const uint32_t size =
         uint32_t(entry.declaredSize >= 0 ? uint64_t(entry.declaredSize) : packed.size);
     const uint32_t offset = uint32_t(archive.size());
