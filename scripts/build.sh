@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Configures and builds the program and its tests in build/. The folder is configured on the
 # first run, and again whenever CMake options are given (e.g. -DKORINDA_TESTS=ON).
 set -euo pipefail

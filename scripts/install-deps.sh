@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages needed to build and run the program (`run.sh`); with --tests,
 # those needed to test it as well (`test.sh`). Does nothing when all of them are already there.
 #

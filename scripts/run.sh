@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what building and running need, builds the program and starts it with the sample
 # stories. The tests and their tools are left to test.sh: a build folder configured here leaves
 # the tests out, and test.sh adds them.

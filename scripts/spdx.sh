@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Puts the licence's SPDX line at the top of every source file that lacks it: C++ sources and
 # headers, shell and Python scripts, CMake files (after a "#!" line when there is one). Files
 # that have it are left alone, so the script can run again at any time.

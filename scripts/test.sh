@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is needed, builds everything and runs every test: the unit, widget and
 # end-to-end tests, the unit and widget tests again under AddressSanitizer and
 # UndefinedBehaviorSanitizer, then short fuzzing runs of the story readers and their helpers.

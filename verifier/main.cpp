@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // korinda-verifier: checks story files the way the Korinda player reads them, and says in
 // French what will go wrong, file and line.
 #include <sys/stat.h>

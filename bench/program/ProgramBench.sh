@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real program under a private X server (whose frame buffer is a memory-mapped file), next
 # to a minimal Qt Widgets window or a plain X client:
 #   start-up:  process start to the main window shown, less the splash's fixed 2.5 s, with the

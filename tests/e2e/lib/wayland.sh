@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A headless Wayland desktop (sway) for the end-to-end tests, over the work folder of
 # xsession.sh (sourced first). sway refuses to run as root: run by root, sway, the program and
 # the tools that talk to them (swaymsg, grim, wtype) run as an unprivileged user with a

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The program as a native Wayland client under a headless compositor (sway), as in the
 # default session of current desktops. One run, one 1024 x 768 output:
 #

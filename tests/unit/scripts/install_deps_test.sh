@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # What `scripts/run.sh` and `scripts/test.sh` each ask apt-get for on a machine that has none
 # of the packages: the install command is taken from each script as it stands and run with
 # stand-in dpkg-query, apt-get and sudo that record the request instead of installing.

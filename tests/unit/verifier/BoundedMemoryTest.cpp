@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The checker's memory does not grow with a story file's lines: a line longer than any story
 // can use is reported with its line number and never held. Each file below holds one such
 // line of 160 MiB, and the checker runs under an address-space limit of 256 MiB.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Story packs as the checker reads them: the stories inside are checked with the same
 // findings, named by the pack's path and then the entry's, and what only packs have is
 // reported on the entry (archives made by make_packs.py).

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes the story packs of the checker's tests into the given folder.
 
   contes.zip   sub/conte.KRN, a story whose title is empty (line 2), in a sub-folder

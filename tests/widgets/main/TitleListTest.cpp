@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The title list's popup with many titles: opening it reads and measures what one screenful
 // shows, however long the list.
 #include <gtest/gtest.h>
