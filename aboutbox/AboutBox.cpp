@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "aboutbox/AboutBox.h"
 
 #include <QDialogButtonBox>
@@ -24,6 +25,7 @@ AboutBox::AboutBox(const QString& product, const QString& version, const QString
   QLabel* path = AddLabel("ExePath", exePath);
   path->setWordWrap(true);
   path->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  AddLabel("Licence", QStringLiteral("Logiciel libre : GNU GPL version 3 ou ultérieure"));
 
   auto* buttons = new QDialogButtonBox(this);
   QPushButton* ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);

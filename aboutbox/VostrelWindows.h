@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The maker's dialog library. Its texts are zero-terminated Windows-1252 strings; a null

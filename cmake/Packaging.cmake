@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installation layout and packages.
 #
 # The program looks for its stories below its own folder (then in the user's folders), so

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Draws the program's icon, an open book under a crescent moon on a night-blue tile, at the
 # sizes of the desktop's icon theme: packaging/icons/korinda-NxN.png.
 # Needs ImageMagick. The PNGs are committed; run this again only to change the drawing.

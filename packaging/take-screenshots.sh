@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Takes the screenshots that software centres show (the AppStream file names them by their
 # address on the maker's web site, where they are published): the main window listing the
 # sample stories, and a page of "Le chat et la lune" in the viewer, on a 1024 x 768 screen.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Build step: writes the splash picture's pixels as the program shows them (24 bits per pixel,
 // QImage's RGB888 rows), so that the program maps them at start-up instead of inflating a PNG.
 //

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Draws the pictures stored with the program's windows (ImageMagick). Run from resources/.
 set -euo pipefail
 cd "$(dirname "$0")"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Makes the sample story library under stories/ from scratch: three short French
 # stories, each in its own folder, with its story file (*.KRN), its 80 x 80 cover
 # (a 24-bit Windows bitmap), its 800 x 600 pages and its spoken narration.

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the benchmarks (Release, in build-bench) and runs them all, printing one table:
 # each figure of the program, the baseline measured in the same run, and their ratio.
 # The in-process figures are medians of CPU time; the program figures are medians of wall

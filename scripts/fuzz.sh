@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Fuzzes the story readers, the page-count syntax, story paths, cover bitmaps and story packs:
 # builds tests/fuzz in build-fuzz/ with clang and runs each target for a short, fixed number of
 # inputs (or ten minutes with --long). Exits non-zero when an input crashes a target; the input is

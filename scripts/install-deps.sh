@@ -1,21 +1,70 @@
 #!/usr/bin/env bash
-# Installs every Debian package needed to build, run and test the program.
-# Does nothing when all of them are already there.
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Installs the Debian packages needed to build and run the program (`run.sh`); with --tests,
+# those needed to test it as well (`test.sh`). Does nothing when all of them are already there.
+#
+# One package a line, in the list of what needs it.
 set -euo pipefail
 
-packages=(
-  build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-qpa-plugins libgl-dev
-  libsdl2-dev libsdl2-mixer-dev libzip-dev zlib1g-dev zip
-  googletest libgtest-dev
-  xvfb xdotool imagemagick x11-utils libx11-dev
-  clang-14 libclang-rt-14-dev
-  fonts-liberation fonts-dejavu-core
-  dpkg-dev desktop-file-utils lintian appstream man-db groff
-  dbus at-spi2-core python3 python3-pyatspi strace
-  openbox tint2 libxrandr2 sway wtype grim qt6-wayland util-linux
-  fuse3 python3-fusepy
+# Building and running the program.
+run_packages=(
+  build-essential
+  cmake
+  ninja-build
+  pkg-config
+  qt6-base-dev
+  qt6-qpa-plugins
+  libgl-dev
+  libx11-dev
+  libsdl2-dev
+  libsdl2-mixer-dev
+  libzip-dev
+  zlib1g-dev
+  fonts-liberation
+  fonts-dejavu-core
 )
+
+# Testing it: the test framework, the sanitizer runtime, the X and Wayland desktops and the
+# tools that drive them, the package checks.
+test_packages=(
+  googletest
+  libgtest-dev
+  clang-14
+  libclang-rt-14-dev
+  xvfb
+  xdotool
+  x11-utils
+  libxrandr2
+  imagemagick
+  zip
+  openbox
+  tint2
+  sway
+  wtype
+  grim
+  qt6-wayland
+  dbus
+  at-spi2-core
+  python3
+  python3-pyatspi
+  strace
+  util-linux
+  dpkg-dev
+  desktop-file-utils
+  lintian
+  appstream
+  man-db
+  groff
+  fuse3
+  python3-fusepy
+)
+
+packages=("${run_packages[@]}")
+case ${1:-} in
+  "") ;;
+  --tests) packages+=("${test_packages[@]}") ;;
+  *) echo "usage: $0 [--tests]" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the program and its tests with AddressSanitizer and UndefinedBehaviorSanitizer in
 # build-asan/ and runs every unit and widget test there (the end-to-end tests, which drive
 # the real program under Xvfb, run in the ordinary build). Any sanitizer report fails a test.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is needed, builds everything and runs every test: the unit, widget and
 # end-to-end tests, the unit and widget tests again under AddressSanitizer and
 # UndefinedBehaviorSanitizer, then short fuzzing runs of the story readers and their helpers.
@@ -55,8 +56,8 @@ summary() {
 }
 
 # Nothing can be tested without the dependencies and the build.
-if ! stage deps "install the Debian packages" bash scripts/install-deps.sh ||
-  ! stage build "build the program and its tests (build/)" bash scripts/build.sh; then
+if ! stage deps "install the Debian packages" bash scripts/install-deps.sh --tests ||
+  ! stage build "build the program and its tests (build/)" bash scripts/build.sh -DKORINDA_TESTS=ON; then
   summary
   exit 1
 fi

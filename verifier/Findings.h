@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The stable short code of each kind of finding. It is printed with every message, in both
@@ -70,5 +71,14 @@ inline constexpr char kNotListed[] = "K070";
 inline constexpr char kNotSelectable[] = "K071";
 inline constexpr char kTitleShared[] = "K072";
 inline constexpr char kFolderWithoutStories[] = "K080";
+
+// The size of the file.
+inline constexpr char kLineTooLong[] = "K090";
+
+// Story packs (.zip).
+inline constexpr char kPackNameGuessed[] = "K100";
+inline constexpr char kPackEntryUnreadable[] = "K101";
+inline constexpr char kPackEntryTooBig[] = "K102";
+inline constexpr char kPackUnopened[] = "K103";
 
 }  // namespace finding

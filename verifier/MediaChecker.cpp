@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "verifier/MediaChecker.h"
 
 #include <fcntl.h>
@@ -6,13 +7,15 @@
 
 #include <algorithm>
 
+#include <QBuffer>
 #include <QImage>
 #include <QImageReader>
-#include <fstream>
 
 #include "platform/MediaPlayer.h"
 #include "platform/Picture.h"
 #include "platform/files/FilePaths.h"
+#include "platform/files/PackedFiles.h"
+#include "platform/files/ReadOnlyFile.h"
 #include "platform/files/Windows1252.h"
 #include "verifier/PageText.h"
 
@@ -74,13 +77,27 @@ std::string QuotedOnDisk(const std::string& path) {
 
 bool ExistsAsWritten(const std::string& path) {
   struct stat st;
-  return stat(path.c_str(), &st) == 0;
+  return stat(path.c_str(), &st) == 0 || PackedFileExists(path);
+}
+
+// The first bytes of a file on disk or in a story pack; empty when it cannot be read.
+std::string Head(const std::string& path, size_t size) {
+  ReadOnlyFile file;
+  std::string error;
+  std::string head(size, '\0');
+  if (!file.Open(path, error)) return {};
+  const long got = file.Read(head.data(), size, error);
+  head.resize(got > 0 ? static_cast<size_t>(got) : 0);
+  return head;
 }
 
 // What the picture really is when its content says so, e.g. "PNG"; empty when unknown.
 std::string ContentFormat(const std::string& path) {
   const QuietStandardError quiet;
-  QImageReader reader(QString::fromStdString(path));
+  QByteArray head = QByteArray::fromStdString(Head(path, 4096));
+  QBuffer buffer(&head);
+  buffer.open(QIODevice::ReadOnly);
+  QImageReader reader(&buffer);
   reader.setDecideFormatFromContent(true);
   return reader.format().toUpper().toStdString();
 }
@@ -99,11 +116,14 @@ std::string SizeText(const QImage& image) {
 // Why the player cannot open a narration file, told from its first bytes: the media
 // system's own message is not French.
 std::string WhyNotPlayable(const std::string& path) {
-  if (access(path.c_str(), R_OK) != 0) return "le fichier ne peut pas être lu (droits d'accès)";
-  std::ifstream in(path, std::ios::binary);
-  char head[12] = {};
-  in.read(head, sizeof head);
-  const std::string start(head, static_cast<size_t>(in.gcount()));
+  struct stat st;
+  const bool onDisk = stat(path.c_str(), &st) == 0;
+  if (onDisk && access(path.c_str(), R_OK) != 0)
+    return "le fichier ne peut pas être lu (droits d'accès)";
+  ReadOnlyFile file;
+  std::string error;
+  if (!onDisk && !file.Open(path, error)) return "le fichier ne peut pas être lu (" + error + ")";
+  const std::string start = Head(path, 12);
   auto is = [&](size_t at, const char* magic) {
     return start.compare(at, std::char_traits<char>::length(magic), magic) == 0;
   };

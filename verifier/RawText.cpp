@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "verifier/RawText.h"
 
 #include <vector>
@@ -7,17 +8,29 @@
 namespace {
 
 constexpr char kEndOfText = 26;
+constexpr size_t kChunk = 64 * 1024;
+constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
 
 bool Undefined(unsigned char c) {
   return c == 0x81 || c == 0x8D || c == 0x8F || c == 0x90 || c == 0x9D;
 }
 
+// The bytes an editor leaves out of sight after the end of the text.
+bool Blank(char c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == kEndOfText;
+}
+
+// Length of the UTF-8 sequence that byte `c` starts, 0 when it starts none.
+size_t SequenceLength(unsigned char c) {
+  if (c >= 0xF5) return 0;
+  return c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 && c < 0xE0 ? 2 : 0;
+}
+
 }  // namespace
 
 size_t Utf8Sequence(const std::string& s, size_t i) {
-  const unsigned char c = static_cast<unsigned char>(s[i]);
-  const size_t length = c >= 0xF0 && c <= 0xF4 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 && c < 0xE0 ? 2 : 0;
-  if (length == 0 || c >= 0xF5 || i + length > s.size()) return 0;
+  const size_t length = SequenceLength(static_cast<unsigned char>(s[i]));
+  if (length == 0 || i + length > s.size()) return 0;
   for (size_t k = 1; k < length; ++k)
     if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return 0;
   return length;
@@ -28,15 +41,28 @@ bool RawText::Load(const std::string& path) {
   ReadOnlyFile file;
   std::string error;
   if (!file.Open(path, error)) return false;
-  bytes_.clear();
-  std::vector<char> chunk(64 * 1024);
-  long n;
-  while ((n = file.Read(chunk.data(), chunk.size(), error)) > 0) bytes_.append(chunk.data(), n);
-  if (n < 0) return false;
-  textEnd_ = bytes_.find(kEndOfText);
-  if (textEnd_ == std::string::npos) textEnd_ = bytes_.size();
-  ScanLineEnds();
-  ScanEncoding();
+  readerStarts_.assign(1, 1);
+  std::vector<char> chunk(kChunk);
+  long got;
+  while ((got = file.Read(chunk.data(), chunk.size(), error)) > 0) {
+    for (long i = 0; i < got; ++i) {
+      const char c = chunk[i];
+      if (headSeen_ < 3) {
+        bom_ = (headSeen_ == 0 || bom_) && c == kByteOrderMark[headSeen_];
+        ++headSeen_;
+      }
+      if (textEnded_)
+        ScanAfterEnd(c);
+      else if (c == kEndOfText)
+        EndText();
+      else
+        ScanText(static_cast<unsigned char>(c));
+    }
+  }
+  if (got < 0) return false;
+  bom_ = bom_ && headSeen_ == 3;
+  if (!textEnded_) EndText();
+  EndFile();
   return true;
 }
 
@@ -47,62 +73,86 @@ int RawText::EditorLine(size_t index) const {
 
 // The story readers end a line at CR (with a LF right after it); a lone LF is part of the
 // line. Editors break at all three, so both numberings are followed here.
-void RawText::ScanLineEnds() {
-  int editorLine = 1;
-  readerStarts_.assign(1, 1);
-  for (size_t i = 0; i < textEnd_; ++i) {
-    if (bytes_[i] == '\r') {
-      const bool crlf = i + 1 < textEnd_ && bytes_[i + 1] == '\n';
-      ++(crlf ? crLfEnds_ : crOnlyEnds_);
-      if (crlf) ++i;
-      readerStarts_.push_back(++editorLine);
-    } else if (bytes_[i] == '\n') {
-      ++lfEnds_;
-      loneLfLines_.push_back(editorLine++);
+void RawText::ScanText(unsigned char c) {
+  ScanUtf8(c);
+  if (pendingCr_) {
+    pendingCr_ = false;
+    ++(c == '\n' ? crLfEnds_ : crOnlyEnds_);
+    EndLine(true);
+    if (c == '\n') return;
+  }
+  if (c == '\r') {
+    pendingCr_ = true;
+  } else if (c == '\n') {
+    ++lfEnds_;
+    loneLfLines_.push_back(editorLine_);
+    EndLine(false);
+  } else if (c >= 0x80) {
+    if (firstHighLine_ == 0) firstHighLine_ = editorLine_;
+    if (Undefined(c) && (undefined_.empty() || undefined_.back().first != editorLine_))
+      undefined_.emplace_back(editorLine_, c);
+  }
+}
+
+// Every byte above 127 must lie in a valid sequence: a continuation byte where one is due,
+// else the start of a new sequence.
+void RawText::ScanUtf8(unsigned char c) {
+  if (utf8Needed_ > 0) {
+    if ((c & 0xC0) == 0x80) {
+      --utf8Needed_;
+      return;
     }
+    utf8Valid_ = false;
+    utf8Needed_ = 0;
   }
-  lfOnly_ = lfEnds_ > 0 && crOnlyEnds_ + crLfEnds_ == 0;
-  if (lfOnly_) loneLfLines_.clear();
-  if (textEnd_ < bytes_.size() &&
-      bytes_.find_first_not_of(std::string(" \t\r\n\x1a", 5), textEnd_) != std::string::npos) {
-    cutLine_ = editorLine;
-    SplitAfterEnd(editorLine);
+  if (c < 0x80) return;
+  highBytes_ = true;
+  const size_t length = SequenceLength(c);
+  if (length == 0) utf8Valid_ = false;
+  utf8Needed_ = length > 0 ? static_cast<int>(length) - 1 : 0;
+}
+
+void RawText::EndLine(bool readerLineEnds) {
+  ++editorLine_;
+  if (readerLineEnds) readerStarts_.push_back(editorLine_);
+}
+
+// A byte 26, or the physical end of the file: the text the readers see ends here.
+void RawText::EndText() {
+  if (pendingCr_) {
+    pendingCr_ = false;
+    ++crOnlyEnds_;
+    EndLine(true);
   }
+  if (utf8Needed_ > 0) utf8Valid_ = false;
+  textEnded_ = true;
+  afterEndLine_ = {editorLine_, {}};
 }
 
 // Split as an editor does: every CR LF, CR or LF ends a line; further bytes 26 are dropped.
-void RawText::SplitAfterEnd(int editorLine) {
-  Line line{editorLine, {}};
-  for (size_t i = textEnd_ + 1; i < bytes_.size(); ++i) {
-    const char c = bytes_[i];
-    if (c == '\r' || c == '\n') {
-      if (c == '\r' && i + 1 < bytes_.size() && bytes_[i + 1] == '\n') ++i;
-      afterEnd_.push_back(line);
-      line = {++editorLine, {}};
-    } else if (c != kEndOfText) {
-      line.text += c;
-    }
+void RawText::ScanAfterEnd(char c) {
+  if (!Blank(c)) afterEndText_ = true;
+  if (afterEndCr_) {
+    afterEndCr_ = false;
+    if (c == '\n') return;
   }
-  if (!line.text.empty()) afterEnd_.push_back(line);
+  if (c == '\r' || c == '\n') {
+    afterEndCr_ = c == '\r';
+    afterEnd_.push_back(std::move(afterEndLine_));
+    afterEndLine_ = {afterEnd_.back().editorLine + 1, {}};
+  } else if (c != kEndOfText && afterEndLine_.text.size() < kLongestUsefulLine) {
+    afterEndLine_.text += c;
+  }
 }
 
-void RawText::ScanEncoding() {
-  bom_ = bytes_.compare(0, 3, "\xEF\xBB\xBF") == 0;
-  int editorLine = 1;
-  for (size_t i = 0; i < textEnd_; ++i) {
-    const unsigned char c = static_cast<unsigned char>(bytes_[i]);
-    if (c == '\n' || (c == '\r' && !(i + 1 < textEnd_ && bytes_[i + 1] == '\n'))) ++editorLine;
-    if (c >= 0x80 && firstHighLine_ == 0) firstHighLine_ = editorLine;
-    if (Undefined(c) && (undefined_.empty() || undefined_.back().first != editorLine))
-      undefined_.emplace_back(editorLine, c);
+void RawText::EndFile() {
+  lfOnly_ = lfEnds_ > 0 && crOnlyEnds_ + crLfEnds_ == 0;
+  if (lfOnly_) loneLfLines_.clear();
+  looksUtf8_ = highBytes_ && utf8Valid_;
+  if (!afterEndText_) {
+    afterEnd_.clear();
+    return;
   }
-  bool highBytes = false;
-  for (size_t i = 0; i < textEnd_; ++i) {
-    if (static_cast<unsigned char>(bytes_[i]) < 0x80) continue;
-    highBytes = true;
-    const size_t sequence = Utf8Sequence(bytes_, i);
-    if (sequence == 0) return;
-    i += sequence - 1;
-  }
-  looksUtf8_ = highBytes;
+  cutLine_ = afterEnd_.empty() ? afterEndLine_.editorLine : afterEnd_.front().editorLine;
+  if (!afterEndLine_.text.empty()) afterEnd_.push_back(std::move(afterEndLine_));
 }

@@ -1,7 +1,12 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <string>
 #include <vector>
+
+// The longest line any story can use: a title, a description or text line or a file name is
+// a few hundred bytes at most. A longer line is reported, and only its start is kept.
+inline constexpr size_t kLongestUsefulLine = 64 * 1024;
 
 // Length of the multi-byte UTF-8 sequence that starts at `i` of `s`, 0 when none valid starts
 // there (ASCII bytes included).
@@ -11,9 +16,12 @@ size_t Utf8Sequence(const std::string& s, size_t i);
 // byte 26 cuts the text, which bytes Windows-1252 leaves undefined. Line numbers are those
 // of a text editor (every CR LF, CR or LF starts a new line), so that authors find the
 // place; EditorLine maps the story readers' lines onto them.
+//
+// The file is read once, in chunks, and never held whole: its memory is that of the line
+// numbers and findings, whatever the file's size and line lengths.
 class RawText {
  public:
-  // Reads the whole file; false when it cannot be read.
+  // Reads the file through; false when it cannot be read.
   bool Load(const std::string& path);
 
   // The editor line (1-based) on which reader line `index` (0-based) starts.
@@ -26,7 +34,7 @@ class RawText {
   // Editor line of the first byte 26 when text that is not blank follows it, else 0.
   int CutByEndOfText() const { return cutLine_; }
   // The lines after that byte 26, which no reader sees, with their editor lines: the first
-  // is what follows the byte on its own line.
+  // is what follows the byte on its own line. Each keeps at most kLongestUsefulLine bytes.
   struct Line {
     int editorLine = 0;
     std::string text;
@@ -41,12 +49,25 @@ class RawText {
   int FirstHighByteLine() const { return firstHighLine_; }
 
  private:
-  void ScanLineEnds();
-  void ScanEncoding();
-  void SplitAfterEnd(int editorLine);
+  void ScanText(unsigned char c);
+  void ScanUtf8(unsigned char c);
+  void EndLine(bool readerLineEnds);
+  void EndText();
+  void ScanAfterEnd(char c);
+  void EndFile();
 
-  std::string bytes_;
-  size_t textEnd_ = 0;             // the first byte 26, or the size
+  // The scan's state between two chunks.
+  bool textEnded_ = false;     // a byte 26 was met
+  bool pendingCr_ = false;     // the last byte of the text so far is a CR
+  int editorLine_ = 1;         // the editor line of the next byte
+  int utf8Needed_ = 0;         // continuation bytes still due in a UTF-8 sequence
+  bool utf8Valid_ = true;      // every high byte so far lies in a valid sequence
+  bool highBytes_ = false;     // the text has a byte above 127
+  bool afterEndCr_ = false;    // after the byte 26: the last byte was a CR
+  bool afterEndText_ = false;  // after the byte 26: something not blank was met
+  Line afterEndLine_;          // after the byte 26: the line being read
+  size_t headSeen_ = 0;        // bytes of the file's start compared with the UTF-8 mark
+
   std::vector<int> readerStarts_;  // editor line of each reader line
   std::vector<int> loneLfLines_;
   std::vector<std::pair<int, unsigned char>> undefined_;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "verifier/StoryChecker.h"
 
 #include <sys/stat.h>
@@ -6,6 +7,8 @@
 #include <cstdio>
 
 #include "platform/files/DirSearch.h"
+#include "platform/files/PackedFiles.h"
+#include "platform/files/ReadOnlyFile.h"
 #include "story/StoryErrors.h"
 #include "story/StoryReaders.h"
 #include "verifier/PageChecker.h"
@@ -31,6 +34,11 @@ class SummaryRecorder : public StorySummarySink {
 // message carries the system's text, which is not French.
 std::string WhyNotOpened(const std::string& path) {
   struct stat st;
+  std::string pack, inner, error;
+  if (stat(path.c_str(), &st) != 0 && SplitPackedPath(path, pack, inner)) {
+    ReadOnlyFile file;
+    return file.Open(path, error) ? "le système refuse de l'ouvrir" : error;
+  }
   if (stat(path.c_str(), &st) != 0) return "il n'existe pas";
   if (S_ISDIR(st.st_mode)) return "c'est un dossier";
   if (!S_ISREG(st.st_mode))
@@ -47,7 +55,7 @@ std::string Hex(unsigned char c) {
 
 }  // namespace
 
-void StoryChecker::Check(const std::string& path) {
+bool StoryChecker::Check(const std::string& path) {
   report_.AddStory(path);
   RawText raw;
   FileReport file(report_, path, raw);
@@ -59,11 +67,20 @@ void StoryChecker::Check(const std::string& path) {
       file.FileError(finding::kReadFailed,
                      "le fichier ne peut pas être lu en entier : Korinda s'arrête sur lui, et "
                      "les histoires qu'il trouve après lui manquent dans la liste");
-      return;
+      return true;
     }
     CheckBytes(file, raw);
     // Every section check would only repeat that nothing is recognised.
-    if (raw.LfOnly()) return;
+    if (raw.LfOnly()) return true;
+    if (layout.LongLine()) {
+      file.Error(*layout.LongLine(), finding::kLineTooLong,
+                 "ligne de plus de " + std::to_string(kLongestUsefulLine) +
+                     " octets : aucune histoire n'a l'usage d'une ligne aussi longue (un titre, "
+                     "une ligne de texte ou un nom de fichier tient en quelques centaines "
+                     "d'octets) ; ce fichier n'est sans doute pas une histoire, ou il est "
+                     "abîmé, et le reste n'en est pas vérifié");
+      return false;
+    }
     const SummaryResult summary = ReadSummary(path);
     SectionChecker sections(file, layout, summary, FolderOf(path));
     sections.Run();
@@ -75,6 +92,7 @@ void StoryChecker::Check(const std::string& path) {
                        ") : Korinda arrête ici la recherche des histoires ; celle-ci et celles "
                        "qu'il trouve après elle manquent dans la liste");
   }
+  return true;
 }
 
 void StoryChecker::CheckName(FileReport& file, const std::string& path) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <string>
@@ -12,8 +13,11 @@ class StoryChecker {
  public:
   explicit StoryChecker(Report& report) : report_(report) {}
 
-  // `path` is the story file's folder followed by its name, as the search forms it.
-  void Check(const std::string& path);
+  // `path` is the story file's folder followed by its name, as the search forms it. False
+  // when the file holds a line longer than any story can use: its sections are not read, and
+  // the library checks leave it out, since reading it as the player does could hold the
+  // whole line.
+  bool Check(const std::string& path);
 
  private:
   static void CheckName(FileReport& file, const std::string& path);

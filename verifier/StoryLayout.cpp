@@ -1,9 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "verifier/StoryLayout.h"
 
 #include <climits>
 #include <stdexcept>
 
 #include "story/LineReader.h"
+#include "verifier/RawText.h"
 
 namespace {
 
@@ -15,7 +17,8 @@ StoryLayout::StoryLayout(const std::string& path) {
   LineReader reader(path);
   std::string line;
   while (!reader.AtEnd()) {
-    reader.ReadLine(line);
+    reader.ReadLinePrefix(line, kLongestUsefulLine);
+    if (line.size() > kLongestUsefulLine && !longLine_) longLine_ = lines_.size();
     lines_.push_back(line);
   }
   roles_.assign(lines_.size(), Role::Free);

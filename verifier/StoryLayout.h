@@ -1,6 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,10 +23,13 @@ class StoryLayout {
     bool closed = false;
   };
 
-  // Reads the file with the story library's line reader; throws InOutError.
+  // Reads the file with the story library's line reader; throws InOutError. A line longer
+  // than kLongestUsefulLine keeps only its start.
   explicit StoryLayout(const std::string& path);
 
   const std::vector<std::string>& Lines() const { return lines_; }
+  // The index of the first line longer than kLongestUsefulLine, if any.
+  std::optional<size_t> LongLine() const { return longLine_; }
   Role RoleOf(size_t line) const { return roles_[line]; }
   // Every header the line scan acts on, in file order.
   const std::vector<Section>& Sections() const { return sections_; }
@@ -50,4 +55,5 @@ class StoryLayout {
   std::vector<Role> roles_;
   std::vector<Section> sections_;
   std::vector<CommentBlock> comments_;
+  std::optional<size_t> longLine_;
 };

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // korinda-verifier: checks story files the way the Korinda player reads them, and says in
 // French what will go wrong, file and line.
 #include <sys/stat.h>
@@ -9,10 +10,13 @@
 #include <vector>
 
 #include "platform/StoryRoots.h"
+#include "platform/archive/StoryPack.h"
 #include "platform/files/FilePaths.h"
+#include "platform/files/PackedFiles.h"
 #include "story/Dirscan.h"
 #include "verifier/Findings.h"
 #include "verifier/LibraryChecker.h"
+#include "verifier/PackChecker.h"
 #include "verifier/Report.h"
 #include "verifier/StoryChecker.h"
 
@@ -21,13 +25,16 @@ namespace {
 constexpr int kClean = 0, kProblems = 1, kBadUsage = 2;
 
 const char* const kUsage =
-    "Usage : korinda-verifier [-q] [--format=gcc|json] [FICHIER.KRN|DOSSIER...]\n"
+    "Usage : korinda-verifier [-q] [--format=gcc|json] [FICHIER.KRN|ARCHIVE.zip|DOSSIER...]\n"
     "Vérifie des histoires Korinda comme le lecteur les lit.\n"
     "Sans argument, vérifie tout ce que Korinda listerait : le dossier du programme,\n"
     "« Histoires Korinda » dans les Documents de l'utilisateur et les dossiers de\n"
     "KORINDA_HISTOIRES.\n"
     "Un dossier est parcouru comme Korinda le parcourt : ses fichiers .KRN, puis ses\n"
-    "sous-dossiers. Chaque problème est écrit sur une ligne, avec son code :\n"
+    "sous-dossiers, et les histoires des archives .zip qu'il contient. Une histoire\n"
+    "d'une archive est nommée par le chemin de l'archive puis le sien :\n"
+    "archive.zip/dossier/histoire.KRN. Chaque problème est écrit sur une ligne,\n"
+    "avec son code :\n"
     "  fichier:ligne: erreur: message [K012]        (l'histoire ne s'affichera pas comme prévu)\n"
     "  fichier:ligne: avertissement: message [K039] (elle marche, mais c'est fragile)\n"
     "puis un bilan (par exemple « 3 erreurs, 1 avertissement dans 4 histoires »).\n"
@@ -91,27 +98,34 @@ FoundStory StoryAt(const std::string& path) {
   return {path.substr(0, slash + 1), path.substr(slash + 1)};
 }
 
-// The story files of every argument, in the order the player's search meets them.
-std::vector<FoundStory> Collect(const std::vector<std::string>& paths, Report& report) {
+// The story files of every argument, in the order the player's search meets them: a folder
+// is searched, a story pack lists its story files, and the packs met are checked as archives.
+std::vector<FoundStory> Collect(const std::vector<std::string>& paths, Report& report,
+                                PackChecker& packs) {
   std::vector<FoundStory> stories;
+  const auto add = [&stories](const std::string& folder, const TSearchRec& rec) {
+    stories.push_back({folder, rec.Name});
+    return true;
+  };
   for (const std::string& path : paths) {
     struct stat st;
-    if (stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+    const bool folder = stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    const bool pack = !folder && S_ISREG(st.st_mode) && IsPackName(path);
+    if (!folder && !pack) {
       stories.push_back(StoryAt(path));
       continue;
     }
     const size_t before = stories.size();
-    FindFiles(
-        path, "*.KRN",
-        [&stories](const std::string& folder, const TSearchRec& rec) {
-          stories.push_back({folder, rec.Name});
-          return true;
-        },
-        EntryDetail::Kind);
-    if (stories.size() == before)
+    if (pack && packs.Check(path))
+      ForEachPackedFile(path, "*.KRN", add);
+    else if (folder)
+      FindFiles(path, "*.KRN", add, EntryDetail::Kind);
+    for (size_t i = before; i < stories.size(); ++i) packs.CheckPackOf(stories[i].Path());
+    if (stories.size() == before && (folder || packs.Check(path)))
       report.Add(path, 0, Severity::Warning, finding::kFolderWithoutStories,
-                 "aucun fichier d'histoire .KRN dans ce dossier : Korinda n'y trouvera aucune "
-                 "histoire");
+                 std::string("aucun fichier d'histoire .KRN dans ") +
+                     (pack ? "cette archive" : "ce dossier") +
+                     " : Korinda n'y trouvera aucune histoire");
   }
   return stories;
 }
@@ -155,10 +169,13 @@ int main(int argc, char** argv) {
     options.paths = PlayerStoryRoots(ExecutableFolder(), {}, std::cerr, "korinda-verifier");
 
   Report report;
-  const std::vector<FoundStory> stories = Collect(options.paths, report);
+  PackChecker packs(report);
+  const std::vector<FoundStory> stories = Collect(options.paths, report, packs);
   StoryChecker checker(report);
-  for (const FoundStory& story : stories) checker.Check(story.Path());
-  LibraryChecker(report).Check(stories);
+  std::vector<FoundStory> readable;
+  for (const FoundStory& story : stories)
+    if (checker.Check(story.Path())) readable.push_back(story);
+  LibraryChecker(report).Check(readable);
 
   report.PrintProblems(std::cout, options.format);
   if (!options.quiet && options.format == Format::Gcc) std::cout << report.Summary() << '\n';

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two catalogue passes over a library of 2,000 story files, next to reading every one of
 // those files once with plain read() calls into a 64 KiB buffer.
 //

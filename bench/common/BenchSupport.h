@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the benchmarks share: medians, the table row, and a generated story library with
 // realistic French text (Windows-1252, CR LF line ends), as the stories people write.
 #pragma once

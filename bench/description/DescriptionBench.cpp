@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A long description shown in the real main window: a story whose "[COMMENT]" has no empty
 // line swallows the rest of the file, every line of it going to the memo. The summary of
 // such a story is read into the window and the memo painted, for 5,000, 10,000 and 50,000

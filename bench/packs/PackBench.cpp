@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Story packs against story folders: a catalogue pass over 200 stories, each in a folder of
 // its own or in a .zip of its own (made by `zip -r` from those folders); and a page turn's
 // reading (the page record, then the 800 x 600 page picture) from a pack and from disk.

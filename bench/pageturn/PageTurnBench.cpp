@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A page turn in the real viewer, from the Right key on page n of a 100-page story to the
 // first transition frame reaching the page control, next to what it would do without the
 // pictures decoded ahead: reading the page record (ReadPageRecord) and decoding the page

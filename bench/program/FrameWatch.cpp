@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Watches a rectangle of the screen of an Xvfb started with -fbdir (its frame buffer is a
 // memory-mapped XWD file) and prints the milliseconds from an action to the first change of
 // that rectangle, as the X server itself drew it:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One plain window titled after the first argument, and the event loop: what any Qt Widgets
 // program costs before it does anything of its own.
 #include <QApplication>

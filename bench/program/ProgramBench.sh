@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real program under a private X server (whose frame buffer is a memory-mapped file), next
 # to a minimal Qt Widgets window, a plain program showing the main window's own widgets
 # (korinda_bench_plain_window: the second floor of the start-up and memory figures) or a plain

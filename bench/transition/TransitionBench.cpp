@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Time of one 800 x 600 transition frame per effect, next to a plain copy of the picture,
 // and the length of a page turn (25 frames, Delay 40) on the offscreen platform.
 #include <QApplication>

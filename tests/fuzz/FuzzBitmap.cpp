@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes as a cover picture (a Windows bitmap): a PictureError or a picture of sane
 // size whose every row the file held, never a crash or an enormous allocation.
 #include <stdlib.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes as the value line of "[PAGECOUNT]": a ConvertError or a number, never a crash; a
 // plain decimal number is read back as itself.
 #include <cstdint>

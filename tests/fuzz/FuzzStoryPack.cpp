@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes as a story pack: opened, every entry listed and read up to a bound, and names
 // looked for inside it as a packed story's pictures are: never a crash, never more than the
 // bound read, no name that climbs out of the pack.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes as a picture or sound path of a story, resolved inside a small story folder with
 // sub-folders, names in other letter cases, accented names in UTF-8 (precomposed and
 // decomposed) and in Windows-1252, and links that lead back up: never a crash, no '\' left,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes, read as a story file by every reader: errors are fine, crashes are not.
 #include <stdlib.h>
 #include <unistd.h>

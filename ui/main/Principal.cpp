@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/main/Principal.h"
 
 #include <QCheckBox>
@@ -5,14 +6,17 @@
 #include <QDialog>
 #include <QFrame>
 #include <QLabel>
+#include <QListView>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QShortcut>
 #include <QShowEvent>
 #include <QStringDecoder>
 #include <QStyledItemDelegate>
 #include <QTextCursor>
+#include <algorithm>
 
 #include "controls/OutlookBtn.h"
 #include "platform/Application.h"
@@ -34,9 +38,9 @@ QFont PixelFont(const char* family, int pixelHeight) {
   return font;
 }
 
-// Every entry of the title list is 13 pixels high and as wide as its text in the list's font
-// (plus a margin). The width is measured when the list asks for it, once it opens, rather
-// than for every title as the story search adds it.
+// Every entry of the title list is 13 pixels high. The list's view has uniform item sizes:
+// it measures one entry and places every other one by its row, so that opening the list
+// costs one screenful of titles, however many there are.
 class TitleDelegate : public QStyledItemDelegate {
  public:
   explicit TitleDelegate(QComboBox* list) : QStyledItemDelegate(list), list_(list) {}
@@ -47,6 +51,37 @@ class TitleDelegate : public QStyledItemDelegate {
 
  private:
   QComboBox* list_;
+};
+
+// The title list opens its drop-down as wide as itself, below it (above it when the screen
+// has no room below), as a Windows drop-down list does. QComboBox's own opening measures the
+// text of every entry to widen its popup: with millions of titles the list would not open.
+class TitleList : public QComboBox {
+ public:
+  using QComboBox::QComboBox;
+
+  void showPopup() override {
+    if (count() <= 0) return;
+    QAbstractItemView* list = view();
+    QWidget* popup = list->parentWidget();
+    const QModelIndex current = model()->index(currentIndex(), modelColumn(), rootModelIndex());
+    list->selectionModel()->setCurrentIndex(current, QItemSelectionModel::ClearAndSelect);
+    // Shown once to learn what the popup's frames and margins take, then sized to show the
+    // rows whole.
+    const int rows = std::min(count(), maxVisibleItems());
+    const int rowsHeight = rows * list->sizeHintForRow(0);
+    const QRect screen = this->screen()->availableGeometry();
+    popup->setGeometry(QRect(mapToGlobal(QPoint(0, this->height())), QSize(width(), rowsHeight)));
+    popup->show();
+    const int height = rowsHeight + popup->height() - list->viewport()->height();
+    QPoint at = mapToGlobal(QPoint(0, this->height()));
+    if (at.y() + height > screen.bottom() && mapToGlobal(QPoint(0, 0)).y() - height >= screen.top())
+      at = mapToGlobal(QPoint(0, -height));
+    popup->setGeometry(QRect(at, QSize(width(), height)));
+    popup->raise();
+    list->setFocus();
+    list->scrollTo(current, QAbstractItemView::EnsureVisible);
+  }
 };
 
 // A glyph bitmap shows through wherever it has the colour of its bottom-left pixel.
@@ -166,7 +201,7 @@ void TForm1::CreateLinkButton() {
 }
 
 void TForm1::CreateTitleList() {
-  ComboBox1 = new QComboBox(this);
+  ComboBox1 = new TitleList(this);
   ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
   ComboBox1->setGeometry(10, 10, 325, 21);
   ComboBox1->setEditable(false);
@@ -175,6 +210,7 @@ void TForm1::CreateTitleList() {
   for (auto role : {QPalette::Text, QPalette::ButtonText, QPalette::WindowText})
     SetColour(ComboBox1, role, Qt::black);
   ComboBox1->setItemDelegate(new TitleDelegate(ComboBox1));
+  if (auto* list = qobject_cast<QListView*>(ComboBox1->view())) list->setUniformItemSizes(true);
 }
 
 void TForm1::CreateDescription() {

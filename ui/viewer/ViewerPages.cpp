@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Page loading, page turns and narration of the viewer window.
 #include <QStringDecoder>
 #include <initializer_list>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What assistive technology is told of each control of the main window and the viewer, read
 // back through Qt's accessibility interfaces as a screen reader's bridge reads them.
 #include <gtest/gtest.h>

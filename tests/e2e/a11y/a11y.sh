@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The accessible names as a screen reader gets them: the built program with the sample
 # stories, under its own Xvfb, D-Bus session and accessibility bus, read over AT-SPI.
 # Arguments: the built program.

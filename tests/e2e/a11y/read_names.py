@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Reads the program's accessible tree over AT-SPI and checks what a screen reader is told.
 
   read_names.py PID

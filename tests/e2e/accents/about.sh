@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The About box of a program installed in a folder with accents (UTF-8 on disk) shows that
 # folder as it is named, read over AT-SPI as a screen reader reads it.
 # Argument: the built program.

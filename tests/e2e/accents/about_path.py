@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Opens the About box of the running program over AT-SPI and checks the path it shows.
 
   about_path.py PID PATH

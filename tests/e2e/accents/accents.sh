@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A French story folder made on Windows and copied to Linux: its files carry UTF-8 names
 # (precomposed, and decomposed as a Mac writes them) while the story file names them in
 # Windows-1252, with '\' and letters in another case; the program itself lies in a folder

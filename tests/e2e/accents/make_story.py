@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes a French story folder as it arrives on Linux from Windows.
 
   make_story.py FOLDER COVER_R,G,B PAGE_R,G,B

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Shows a window of four known colours on a real X screen, captures screen rectangles
 // around it and over the screen's edge, and checks the pixels and the screen's measures.
 // Arguments: the screen's width, height and depth as Xvfb was started with them. Exit 0

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Usage: run-under-xvfb.sh WIDTHxHEIGHTxDEPTH program
 # Starts a private Xvfb with a black root window on a free display, runs the program against
 # it with the screen's measures as arguments, and stops the server whatever happens.

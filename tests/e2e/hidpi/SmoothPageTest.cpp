@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The page picture on a screen scaled by 2 (QT_SCALE_FACTOR=2, set by this program's main):
 // enlarged smoothly, not by doubling pixels.
 #include <gtest/gtest.h>

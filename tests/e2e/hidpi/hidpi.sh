@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A screen scaled by 2: the program on a 2048 x 1536 Xvfb screen with QT_SCALE_FACTOR=2 shows
 # its windows laid out as at 1024 x 768 and twice as large in device pixels: the main window
 # 884 x 430, and in the viewer the 800 x 600 page at (224, 168)-(1823, 1367), enlarged

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Prints the bounding box "left top right bottom" of the pixels of one colour in a PPM file.
 
   text_box.py FILE.ppm R,G,B

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures and narration from a hostile story folder: a truncated or corrupt file, or one
 // whose header claims enormous dimensions, gives the loader's error and nothing else.
 #include <gtest/gtest.h>

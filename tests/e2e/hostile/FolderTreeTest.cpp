@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Story folders come from anywhere: the search must end, without a crash, on trees of any
 // width and depth, with names of any bytes and length, and with links that lead back up.
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Lines may be of any length, but a line that a reader does not keep is never stored: a
 // story file of a gigabyte without a single line end is scanned in a few megabytes.
 #include <gtest/gtest.h>

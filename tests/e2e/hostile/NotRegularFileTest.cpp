@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Story files, pictures and narration named by a story may be anything a folder can hold. A
 // pipe, a device, a socket or a folder under such a name is refused at once with the reader's
 // own error: nothing waits for a writer and nothing reads a device that never ends.

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A hostile story library beside the program (make_hostile_library.py): pipes named like
 # story files, pictures and sounds, binary junk, empty and LF-only story files, a PNG cover,
 # pictures with enormous or truncated headers, narration that is no sound, a folder tree 200

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes a hostile story library into the given folder (the program's own folder).
 
 Folders are searched files first, then sub-folders, in case-blind name order, so the

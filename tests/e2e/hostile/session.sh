@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Steps of the hostile, race and no-write end-to-end tests, over the shared ones
 # (../lib/xsession.sh): copies of the program kept from the user's home, started under a
 # wrapper if need be, driven with the keyboard, and waits on screen pixels. Sourced by each

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """What the end-to-end scripts that read the program's accessible tree (AT-SPI) share: a
 bounded wait, the program's application node, and a walk of a node's descendants."""
 import sys

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Pictures and sounds for the stories that the end-to-end tests write: a plain 24-bit
 Windows bitmap of one colour and a mono 16-bit sine tone in a WAV file."""
 import math

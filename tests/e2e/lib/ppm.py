@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Reads binary PPM (P6) pictures with 8 bits a channel, as ImageMagick writes them."""
 
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A headless Wayland desktop (sway) for the end-to-end tests, over the work folder of
 # xsession.sh (sourced first). sway refuses to run as root: run by root, sway, the program and
 # the tools that talk to them (swaymsg, grim, wtype) run as an unprivileged user with a
@@ -6,11 +7,15 @@
 # After start_sway:  as_user command...   runs a command in the session (no X display)
 #                    run_in_session log [VAR=value...] command...   the same in the
 #                    background, logged like run_logged; its id is left in LAST_PID
+# At any time:       session_copy folder file...   copies files for that user to read into
+#                    $WL_TOOLS/folder: the source tree may sit in a folder only its owner can
+#                    enter (a home folder, a `mktemp -d`), so the session never reads it
 
 WL_USER=nobody
 WL_GROUP=nogroup
 WL_RUNTIME=$WORK/wl-runtime
 WL_HOME=$WORK/wl-home
+WL_TOOLS=$WORK/wl-tools
 WL_DISPLAY_NAME=
 SWAY_SOCKET=
 
@@ -36,6 +41,13 @@ run_in_session() {  # log-name [VAR=value...] command [arguments...]
   "${SESSION[@]}" QT_QPA_PLATFORM=wayland "${PROGRAM_ENV[@]}" "$@" >>"$WORK/$log.log" 2>&1 &
   LAST_PID=$!
   STARTED+=("$LAST_PID")
+}
+
+session_copy() {  # folder file...
+  local to=$WL_TOOLS/$1
+  shift
+  mkdir -p "$to" && cp "$@" "$to/" || fail "cannot copy $* for the session"
+  chmod 755 "$WORK" "$WL_TOOLS" "$to" && chmod a+r "$to"/* || fail "cannot open $to to the session"
 }
 
 # sway with one headless output of the given size, no bar and no X server; returns once it

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A desktop on the private X server of xsession.sh: a stacking window manager (openbox) and a
 # panel (tint2) along the bottom edge, each with its settings in the work folder. Sourced
 # after xsession.sh; the started programs end with the test.

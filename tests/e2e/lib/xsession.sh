@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Shared steps of the end-to-end tests and of the program benchmark: a work folder that goes
 # away on any exit, a private X server, a private copy of the program, programs started on
 # that server with a private runtime folder (for the single-instance lock), and bounded waits

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The program writes nothing: while it starts, opens a story, turns its pages, plays its
 # narration and quits, no file is created, changed, renamed or removed anywhere, except the
 # single-instance lock in the user's runtime folder. Every file system call that could write

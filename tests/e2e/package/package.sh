@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The packages: builds the .deb and the .tar.gz from the build folder, checks what each one
 # installs (lintian and appstreamcli on the .deb), then starts each installed copy under Xvfb
 # and checks that it finds the sample stories of its own folder and quits cleanly: the .deb

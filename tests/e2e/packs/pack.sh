@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A story that reached a family as a .zip, dropped as it is into the user's "Documents/Histoires
 # Korinda": the pack holds the story's folder, its story file naming its pages with '\' and in
 # another letter case, as Windows' compressed-folder command leaves it. The story is listed

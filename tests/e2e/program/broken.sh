@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Broken story folders never bring the program down: it starts, the viewer shows its error
 # report (a message box) instead of dying where the selected story cannot be played, plays
 # the good story listed before the broken files otherwise, and the program still ends with

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Steps of the program's end-to-end tests, over the shared ones (../lib/xsession.sh): a
 # 1024 x 768 screen, a private copy of the program with the test's own stories beside it, and
 # bounded waits on windows and screen pixels. Sourced by each test script, whose first

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Playing a story of three solid-colour pages: "Lecture" opens the full-screen viewer on
 # page 1, the arrow keys turn the pages with their narration, Escape returns to the main
 # window, and "Lecture" again opens on the page where the story was left.

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A 16-bit display is refused: the French information box shows over the splash, a second
 # copy started meanwhile ends silently, dismissing the box ends the program with exit code 0
 # and the main window never appears.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Reads pixels of the X screen named by $DISPLAY through ImageMagick's `import`.
 
   screen.py wait SECONDS [--ready FILE] X,Y=R,G,B...

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Start-up on a good display (1024 x 768, 24 bits): the splash picture centred over the
 # desktop, a second copy refused silently meanwhile, then the main window alone; Quitter ends
 # the program with exit code 0, a later copy starts normally and SIGTERM ends it.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes a test story: a story file and the pictures and sounds it names.
 
   story.py FOLDER NAME TITLE [--png-cover] [--no-pictures] [--silent-first] R,G,B...

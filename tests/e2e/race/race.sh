@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Eight copies of the program started at the same moment: exactly one runs; the seven others
 # end with exit code 0 before they show any window. Argument: the built program.
 source "$(dirname "${BASH_SOURCE[0]}")/../hostile/session.sh"

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A parent's story: the program installed from the .deb (unpacked into a scratch root), HOME
 # a scratch folder whose "Documents/Histoires Korinda" holds one story of three solid-colour
 # pages. The story is listed after the sample stories of the program's folder, and once chosen

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The program as a native Wayland client under a headless compositor (sway), as in the
 # default session of current desktops. One run, one 1024 x 768 output:
 #
@@ -26,6 +27,10 @@ install_program
 python3 "$HERE/../program/story.py" "$PROG/stories" couleurs.KRN "Trois couleurs" \
   --silent-first "$P1" "$P2" "$P1" || fail "cannot write the story"
 start_sway 1024x768
+# wl.py and the picture reader it takes from ../lib, in the same layout.
+session_copy wayland "$HERE/wl.py"
+session_copy lib "$HERE/../lib/ppm.py"
+WL=$WL_TOOLS/wayland/wl.py
 
 # Waits (bounded) for the shown window of that title and process; its place, full-screen
 # flag and shell are left in WIN (see wl.py).
@@ -33,7 +38,7 @@ wait_wl_window() {  # title pid seconds
   local end
   end=$(deadline "$3")
   for (( ; ; )); do
-    WIN=$(as_user python3 "$HERE/wl.py" window "$1" "$2")
+    WIN=$(as_user python3 "$WL" window "$1" "$2")
     [ -n "$WIN" ] && return 0
     alive "$2" || fail "the program ended before its window \"$1\" showed"
     before "$end" || fail "no window \"$1\" after $3 s"
@@ -43,7 +48,7 @@ wait_wl_window() {  # title pid seconds
 wait_no_wl_window() {  # title pid seconds
   local end
   end=$(deadline "$3")
-  while [ -n "$(as_user python3 "$HERE/wl.py" window "$1" "$2")" ]; do
+  while [ -n "$(as_user python3 "$WL" window "$1" "$2")" ]; do
     before "$end" || fail "window \"$1\" still shown after $3 s"
     sleep 0.2
   done
@@ -51,7 +56,7 @@ wait_no_wl_window() {  # title pid seconds
 wait_pixels() {  # seconds what "x,y=r,g,b"...
   local seconds=$1 what=$2
   shift 2
-  as_user python3 "$HERE/wl.py" wait "$seconds" "$@" 2>>"$WORK/pixels.log" ||
+  as_user python3 "$WL" wait "$seconds" "$@" 2>>"$WORK/pixels.log" ||
     fail "the screen never showed $what"
 }
 # Keys through a new virtual keyboard, after a pause that lets the window bind it.

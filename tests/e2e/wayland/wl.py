@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Looks at a sway session: its windows through swaymsg, its pixels through grim.
 
   wl.py window TITLE PID

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Tells whether a rectangle of the X screen ($DISPLAY) shows a picture that stands elsewhere.
 
   hidden_by.py PICTURE LEFT,TOP X,Y,WIDTH,HEIGHT

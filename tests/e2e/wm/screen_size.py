@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Changes the size of an Xvfb screen, as a change of resolution would.
 
 Xvfb's one output offers only the mode it started with, and a mode that a client creates goes

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The program on X11 under a stacking window manager (openbox) with a panel (tint2) along
 # the bottom edge, as on a usual desktop. One run, two screens:
 #

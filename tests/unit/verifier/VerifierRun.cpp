@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "VerifierRun.h"
 
 #include <sys/wait.h>
@@ -8,12 +9,15 @@
 #include <fstream>
 #include <iterator>
 
-VerifierRun RunVerifier(const std::string& folder, const std::string& arguments) {
+VerifierRun RunVerifier(const std::string& folder, const std::string& arguments,
+                        long addressSpaceKib) {
   const std::string errorFile = (std::filesystem::temp_directory_path() /
                                  ("korinda-verifier-stderr-" + std::to_string(getpid())))
                                     .string();
-  const std::string command = "cd '" + folder +
-                              "' && env -u XDG_RUNTIME_DIR '" KORINDA_VERIFIER "' " + arguments +
+  const std::string limit =
+      addressSpaceKib > 0 ? "ulimit -v " + std::to_string(addressSpaceKib) + " && " : "";
+  const std::string command = "cd '" + folder + "' && " + limit +
+                              "env -u XDG_RUNTIME_DIR '" KORINDA_VERIFIER "' " + arguments +
                               " 2>'" + errorFile + "'";
   VerifierRun run;
   FILE* pipe = popen(command.c_str(), "r");

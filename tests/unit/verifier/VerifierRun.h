@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <string>
@@ -11,5 +12,7 @@ struct VerifierRun {
 };
 
 // Runs the verifier in `folder` with `arguments` (already quoted for the shell), without
-// XDG_RUNTIME_DIR, as on a machine where no session set it.
-VerifierRun RunVerifier(const std::string& folder, const std::string& arguments);
+// XDG_RUNTIME_DIR, as on a machine where no session set it; with `addressSpaceKib`, under
+// that limit of address space (ulimit -v).
+VerifierRun RunVerifier(const std::string& folder, const std::string& arguments,
+                        long addressSpaceKib = 0);

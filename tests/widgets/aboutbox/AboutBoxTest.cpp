@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -106,4 +107,12 @@ TEST(AboutBox, LibraryExportsTheEntryByItsPlainName) {
   EXPECT_FALSE(dlsym(library, "_ZN8AboutBoxC1ERK7QStringS2_S2_S2_S2_P7QWidget"))
       << "the dialog class stays inside the library";
   dlclose(library);
+}
+
+// The box names the program's licence, whatever the texts it is given.
+TEST(AboutBox, NamesTheLicence) {
+  QString licence;
+  ASSERT_TRUE(WhileShown([&](QDialog* box) { licence = LabelText(box, "Licence"); }, "KORINDA",
+                         "4.0", "2024-2026", "Korinda.hlp", "/opt/korinda"));
+  EXPECT_EQ(licence.toStdString(), "Logiciel libre : GNU GPL version 3 ou ultérieure");
 }

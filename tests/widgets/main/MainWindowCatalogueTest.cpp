@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The catalogue as the main window shows it: titles, the chosen story's summary and cover,
 // and what a new choice changes.
 #include <gtest/gtest.h>

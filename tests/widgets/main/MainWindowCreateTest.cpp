@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the window's creation decides before it lists anything: the display check and the
 // sound flags.
 #include <gtest/gtest.h>

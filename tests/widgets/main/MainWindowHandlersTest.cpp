@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the window's buttons and keys do.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the main window's controls stand and how they are set up.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Mouse helpers go through the window system layer, so Qt itself routes presses, releases,

@@ -1,0 +1,86 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The checker's memory does not grow with a story file's lines: a line longer than any story
+// can use is reported with its line number and never held. Each file below holds one such
+// line of 160 MiB, and the checker runs under an address-space limit of 256 MiB.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <ostream>
+#include <string>
+
+#include "StoryWorkspace.h"
+#include "VerifierRun.h"
+
+namespace {
+
+constexpr long kLimitKib = 256 * 1024;
+constexpr size_t kLongLine = 160u << 20;
+
+// `before`, then kLongLine bytes of `fill`, then `after`, written in pieces.
+void WriteWithLongLine(const std::string& path, const std::string& before, char fill,
+                       const std::string& after) {
+  std::ofstream out(path, std::ios::binary);
+  out << before;
+  const std::string piece(1 << 20, fill);
+  for (size_t written = 0; written < kLongLine; written += piece.size()) out << piece;
+  out << after;
+}
+
+struct LongLineCase {
+  const char* name;
+  std::string before, after;
+  char fill;
+  // A finding the output must hold ("file:line: level: ... [code]" without the message).
+  const char* where;
+  const char* code;
+};
+
+void PrintTo(const LongLineCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class BoundedMemory : public testing::TestWithParam<LongLineCase> {};
+
+const std::string kHead =
+    "[TITLE]\r\nLe chat\r\n[COMMENT]\r\nUn chat.\r\n\r\n[PICTURE]\r\ncouverture.bmp\r\n";
+
+TEST_P(BoundedMemory, LongLineIsReportedWithinTheLimit) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer reserves more address space than any limit allows";
+#endif
+  const LongLineCase& c = GetParam();
+  StoryWorkspace w;
+  WriteWithLongLine(w.Path() + "long.KRN", c.before, c.fill, c.after);
+  const VerifierRun run = RunVerifier(w.Path(), "long.KRN", kLimitKib);
+  EXPECT_EQ(run.exitCode, 1) << run.errors;
+  EXPECT_EQ(run.errors, "");
+  bool found = false;
+  for (size_t at = 0; at < run.output.size() && !found;) {
+    const size_t end = std::min(run.output.find('\n', at), run.output.size());
+    const std::string line = run.output.substr(at, end - at);
+    found = line.rfind(c.where, 0) == 0 &&
+            line.find(std::string("[") + c.code + "]") != std::string::npos;
+    at = end + 1;
+  }
+  EXPECT_TRUE(found) << run.output;
+}
+
+const LongLineCase kCases[] = {
+    // The whole file one line, as a file that is no story at all.
+    {"WholeFile", "", "", 'x', "long.KRN:1: erreur:", "K090"},
+    // A description line in a story that is good otherwise.
+    {"DescriptionLine", "[TITLE]\r\nLe chat\r\n[COMMENT]\r\nUn chat ",
+     "\r\n\r\n[PAGECOUNT]\r\n1\r\n", 'a', "long.KRN:4: erreur:", "K090"},
+    // Line 10, after CR LF and CR-only line ends alike.
+    {"AfterMixedLineEnds", kHead + "[PAGECOUNT]\r1\r", "\r\n", 'b', "long.KRN:10: erreur:", "K090"},
+    // Past a byte 26 nothing is read by the player: the cut is what matters there.
+    {"AfterEndOfText", kHead + "\x1a", "\r\n", 'c', "long.KRN:8: erreur:", "K007"},
+    // LF-only: one long line for the player; the line ends are what the author must fix.
+    {"LfOnly", "[TITLE]\nLe chat\n", "\n", 'd', "long.KRN: erreur:", "K004"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Verifier, BoundedMemory, testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
