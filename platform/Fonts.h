@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The windows ask for the fonts the program was drawn with: "MS Sans Serif" and "Arial" at

@@ -6,7 +6,7 @@
 #
 #   le-chat-et-la-lune/  chat.KRN      BMP pages,                    OGG narration
 #   le-petit-bateau/     bateau.KRN    PNG pages,                    WAV narration
-#   le-herisson.zip      herisson.KRN  PNG pages in images\,        OGG narration in sons\
+#   le-herisson/le-herisson.zip  herisson.KRN  PNG pages in images\,        OGG narration in sons\
 #
 # The third one ships as a story pack: its folder zipped, as a family receives a story.
 #
@@ -650,11 +650,12 @@ EOF
   write_krn "$dir/herisson.KRN" "${lines[@]}"
 }
 
-# pack_story NAME: replaces the folder stories/NAME by the pack stories/NAME.zip holding it,
-# its files in name order, without the extra fields of this system.
+# pack_story NAME: replaces the folder stories/NAME by the pack stories/NAME/NAME.zip holding
+# it, its files in name order, without the extra fields of this system. The pack stays in a
+# folder of its name, so the samples keep their order: files come before folders in the search.
 pack_story() {
   (cd "$OUT" && rm -f "$1.zip" && find "$1" -type f | LC_ALL=C sort | zip -X -q -D "$1.zip" -@ &&
-    rm -rf "$1")
+    rm -rf "$1" && mkdir "$1" && mv "$1.zip" "$1/$1.zip")
 }
 
 make_cat_story

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's own widgets in a plain Qt program, built as any program would build
 // them: a title list with one title, a two-line description, an 80 x 80 cover read from a
 // Windows bitmap, the four buttons, with the window's fonts, colours and sizes; no story

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The catalogue's start-up and a title change over a library of stories that lie one to a
 // folder, as on a class's shared folder, next to their floors: reading the files strictly
 // needed, one after the other, through the same file system. Wall time: on a share the time

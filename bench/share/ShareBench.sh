@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The catalogue over a class's shared folder: 300 stories, one folder each, read on the local
 # disk and through the test file system with 1 ms per call (tests/e2e/share/slowfs.py), mounted
 # in a private mount namespace. BUILD is the benchmarks' build folder.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // « Lecture continue »: the main window's check box and the remembered choice behind it.
 #include <QCheckBox>
 #include <QFrame>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The automatic page turn of the viewer (« Lecture continue »).
 #include "ui/viewer/ViewerAutoTurn.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Turning the viewer's pages by a swipe across the page picture.
 #include "ui/viewer/ViewerSwipe.h"
 

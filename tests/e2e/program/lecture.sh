@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # « Lecture continue » from the command line: on a story of three narrated pages, pages 2
 # and 3 come by themselves and the viewer stays on page 3; a mouse drag from left to right
 # across the picture turns back to page 2. Nothing is written in the user's settings.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The catalogue through the test file system (a delay on every call, calls served
 // concurrently) gives what it gives on the same library read directly, and a title change
 // there reads the story of that title, not the library.

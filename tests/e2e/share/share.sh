@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Mounts the test file system (1 ms per call) over a generated library in a private mount
 # namespace and checks the catalogue through it against the library read directly.
 #   bash share.sh CHECK_PROGRAM

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """A read-only view of a folder through FUSE, with a delay on every call, as a school's share.
 
     slowfs.py SOURCE MOUNTPOINT DELAY_MS STATS_FILE

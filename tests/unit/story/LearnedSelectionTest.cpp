@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A title change with what the first pass learned: only the files of that title are read, and
 // whenever what was learned no longer holds, the result is the walk's.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The story files of a search read ahead on worker threads: the same files in the same order
 // as the search, the bytes of each small file whole, and nothing else read.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The story folders' watcher: what it reports, and where it gives up watching.
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every caption fits its control at the fonts the program gets on a Linux desktop: the
 // main window's buttons and check box, the hints, and the message boxes.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // « Lecture continue » on the main window, and the choice remembered in the user's settings.
 #include <gtest/gtest.h>
 

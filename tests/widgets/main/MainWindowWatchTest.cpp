@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The title list following the story folders while the program runs.
 #include <gtest/gtest.h>
 

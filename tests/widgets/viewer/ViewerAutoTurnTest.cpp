@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // « Lecture continue »: the viewer turns its pages by itself, on a timer that the tests fire.
 #include <QTest>
 #include <optional>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Story files written on Windows name their pictures and sounds in another letter case and
 // with '\': each name is then found by listing its folders. Every listing is counted here
 // (this program is linked with opendir wrapped), so that a page that lists its folders

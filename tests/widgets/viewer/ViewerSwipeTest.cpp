@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Turning the page by a swipe across the picture, by mouse (a whiteboard's pen) or by touch.
 #include <QPointingDevice>
 #include <QTest>
