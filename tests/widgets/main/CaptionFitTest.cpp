@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "MainWindowFixture.h"
 #include "MainWindowTestSupport.h"
 #include "platform/Application.h"
 #include "platform/MediaPlayer.h"
@@ -86,14 +87,7 @@ int WidestAdvance(const QFont& font, const QString& line) {
   return fits;
 }
 
-class CaptionFit : public ::testing::Test {
- protected:
-  StoryFolder folder;
-  ServiceLog log;
-  CurrentStory story;
-  FixedScreen screen{32, 1024, 768};
-  TForm1 form{story, screen, RecordingServices(log, folder.Path())};
-};
+class CaptionFit : public MainWindowFixture {};
 
 TEST_F(CaptionFit, MainWindowCaptionsFitTheirControls) {
   form.show();

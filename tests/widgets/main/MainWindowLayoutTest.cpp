@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "MainWindowFixture.h"
 #include "MainWindowTestSupport.h"
 #include "controls/OutlookBtn.h"
 #include "platform/Screen.h"
@@ -19,14 +20,7 @@
 
 namespace {
 
-class MainWindowLayout : public ::testing::Test {
- protected:
-  StoryFolder folder;
-  ServiceLog log;
-  CurrentStory story;
-  FixedScreen screen{32, 1024, 768};
-  TForm1 form{story, screen, RecordingServices(log, folder.Path())};
-};
+class MainWindowLayout : public MainWindowFixture {};
 
 struct Placement {
   const char* control;

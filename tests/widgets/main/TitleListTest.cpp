@@ -11,6 +11,7 @@
 #include <set>
 #include <string>
 
+#include "MainWindowFixture.h"
 #include "MainWindowTestSupport.h"
 #include "platform/Screen.h"
 #include "ui/main/Principal.h"
@@ -29,14 +30,7 @@ class RowsReadModel : public QStandardItemModel {
   bool counting = false;
 };
 
-class TitleList : public ::testing::Test {
- protected:
-  StoryFolder folder;
-  ServiceLog log;
-  CurrentStory story;
-  FixedScreen screen{32, 1024, 768};
-  TForm1 form{story, screen, RecordingServices(log, folder.Path())};
-};
+class TitleList : public MainWindowFixture {};
 
 // 768 / 13: the most rows of 13 pixels a screen shows.
 constexpr int kScreenfulOfRows = 768 / 13;
