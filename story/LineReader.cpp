@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr size_t kChunk = LineReader::kChunk;
 constexpr char kEndOfText = 26;
 
 }  // namespace

@@ -2,10 +2,10 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <cctype>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
-#include <regex>
 #include <set>
 #include <string>
 
@@ -31,10 +31,20 @@ std::pair<std::string, bool> RunCommand(const std::string& command) {
   return {output, WIFEXITED(status) && WEXITSTATUS(status) == 0};
 }
 
-std::set<std::string> Codes(const std::string& text, const std::regex& pattern) {
+// Every finding code ("K" and three digits) that stands between `before` and `after` in `text`.
+std::set<std::string> Codes(const std::string& text, const std::string& before,
+                            const std::string& after) {
   std::set<std::string> codes;
-  for (std::sregex_iterator it(text.begin(), text.end(), pattern), end; it != end; ++it)
-    codes.insert((*it)[1]);
+  const size_t length = before.size() + 4 + after.size();
+  for (size_t at = text.find(before); at != std::string::npos; at = text.find(before, at + 1)) {
+    if (text.size() - at < length) break;
+    const std::string code = text.substr(at + before.size(), 4);
+    const bool digits = code[0] == 'K' && std::isdigit(static_cast<unsigned char>(code[1])) &&
+                        std::isdigit(static_cast<unsigned char>(code[2])) &&
+                        std::isdigit(static_cast<unsigned char>(code[3]));
+    if (digits && text.compare(at + before.size() + 4, after.size(), after) == 0)
+      codes.insert(code);
+  }
   return codes;
 }
 
@@ -60,12 +70,11 @@ TEST(ManPage, ManRendersItWithoutWarnings) {
 // Every code the checker can print is explained, with an example line that carries it, and
 // the manual lists no code that the checker does not have.
 TEST(ManPage, ListsEveryCodeWithAnExample) {
-  const std::set<std::string> used =
-      Codes(Read(kSource + "/verifier/Findings.h"), std::regex("\"(K[0-9]{3})\""));
+  const std::set<std::string> used = Codes(Read(kSource + "/verifier/Findings.h"), "\"", "\"");
   const std::string page = Read(kPage);
   ASSERT_FALSE(used.empty());
-  EXPECT_EQ(Codes(page, std::regex("\n\\.B (K[0-9]{3})\n")), used);
-  EXPECT_EQ(Codes(page, std::regex("\\[(K[0-9]{3})\\]\n")), used);
+  EXPECT_EQ(Codes(page, "\n.B ", "\n"), used);
+  EXPECT_EQ(Codes(page, "[", "]\n"), used);
 }
 
 }  // namespace
