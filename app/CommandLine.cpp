@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/CommandLine.h"
 
+#include <algorithm>
+#include <array>
+#include <string_view>
+
 #include "platform/Settings.h"
 
 const char* const kKorindaUsage =
@@ -28,7 +32,62 @@ bool IsHelp(const std::string& argument) {
   return argument == "-h" || argument == "--help";
 }
 
+// The toolkit's options that take the next argument as their value, and those that stand
+// alone. It reads each with one dash or two.
+constexpr std::array<std::string_view, 16> kToolkitValueOptions = {"platform",
+                                                                   "platformpluginpath",
+                                                                   "platformtheme",
+                                                                   "plugin",
+                                                                   "qwindowgeometry",
+                                                                   "qwindowicon",
+                                                                   "qwindowtitle",
+                                                                   "session",
+                                                                   "display",
+                                                                   "geometry",
+                                                                   "title",
+                                                                   "icon",
+                                                                   "name",
+                                                                   "style",
+                                                                   "stylesheet",
+                                                                   "qmljsdebugger"};
+constexpr std::array<std::string_view, 6> kToolkitFlags = {"reverse", "widgetcount", "nograb",
+                                                           "dograb",  "testability", "sync"};
+
+template <size_t N>
+bool OneOf(const std::array<std::string_view, N>& names, std::string_view name) {
+  return std::find(names.begin(), names.end(), name) != names.end();
+}
+
 }  // namespace
+
+std::vector<std::string> WithoutToolkitOptions(const std::vector<std::string>& arguments,
+                                               bool* platformNamed) {
+  std::vector<std::string> kept;
+  if (platformNamed) *platformNamed = false;
+  for (size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& argument = arguments[i];
+    if (argument == "--") {
+      kept.insert(kept.end(), arguments.begin() + long(i), arguments.end());
+      break;
+    }
+    std::string_view name = argument;
+    if (name.size() < 2 || name[0] != '-') {
+      kept.push_back(argument);
+      continue;
+    }
+    name.remove_prefix(name.compare(0, 2, "--") == 0 ? 2 : 1);
+    const size_t equals = name.find('=');
+    const std::string_view bare = name.substr(0, equals);
+    if (OneOf(kToolkitValueOptions, bare)) {
+      if (bare == "platform" && platformNamed) *platformNamed = true;
+      // "-style fusion" takes the next argument; "-style=fusion" holds its value.
+      if (equals == std::string_view::npos && i + 1 < arguments.size()) ++i;
+    } else if (!OneOf(kToolkitFlags, name)) {
+      kept.push_back(argument);
+    }
+  }
+  return kept;
+}
 
 CommandLine::Action AskedForInformation(const std::vector<std::string>& arguments) {
   for (const std::string& argument : arguments) {

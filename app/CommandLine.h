@@ -25,6 +25,13 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments);
 // display is opened, so that it works without one.
 CommandLine::Action AskedForInformation(const std::vector<std::string>& arguments);
 
+// The arguments without the toolkit's own options (`-platform offscreen`, `-style fusion`,
+// `-reverse`...), as the toolkit takes them out when it starts: the program's command line can
+// then be read before any display is opened. `platformNamed` tells whether `-platform` was
+// among them.
+std::vector<std::string> WithoutToolkitOptions(const std::vector<std::string>& arguments,
+                                               bool* platformNamed = nullptr);
+
 // The French usage that --help prints, and the version line of --version.
 extern const char* const kKorindaUsage;
 std::string KorindaVersionLine();

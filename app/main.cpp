@@ -4,14 +4,17 @@
 #include <QComboBox>
 #include <QIcon>
 #include <QTimer>
+#include <cstdlib>
 #include <exception>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/CommandLine.h"
 #include "app/Splash.h"
+#include "app/ToolkitStart.h"
 #include "platform/Application.h"
 #include "platform/MediaPlayer.h"
 #include "platform/Screen.h"
@@ -87,9 +90,26 @@ int main(int argc, char** argv) {
     default:
       break;
   }
-  // Qt takes its own options out of the command line; the program's own and the story
+  // The command line is read before the display is opened, so that a wrong one is said the
+  // same way with a display or without.
+  bool platformNamed = false;
+  const CommandLine early =
+      ParseCommandLine(WithoutToolkitOptions({argv + 1, argv + argc}, &platformNamed));
+  if (early.action == CommandLine::Action::Wrong) {
+    std::cerr << early.wrong << '\n';
+    return kBadUsageExit;
+  }
+  const std::string platform = ChosenPlatform(DesktopSessionFromEnvironment(), platformNamed);
+  if (!platform.empty()) setenv("QT_QPA_PLATFORM", platform.c_str(), 1);
+  std::optional<QApplication> app;
+  {
+    const ToolkitStartMessages startMessages;
+    app.emplace(argc, argv);
+  }
+  // The programs started from here on (the web browser of the link button) choose their own.
+  if (!platform.empty()) unsetenv("QT_QPA_PLATFORM");
+  // Qt has taken its own options out of the command line; the program's own and the story
   // folders remain.
-  QApplication app(argc, argv);
   const CommandLine commandLine = ParseCommandLine({argv + 1, argv + argc});
   if (commandLine.action == CommandLine::Action::Wrong) {
     std::cerr << commandLine.wrong << '\n';

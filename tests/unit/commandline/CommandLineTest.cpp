@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/ToolkitStart.h"
 
 namespace {
 
@@ -72,17 +73,66 @@ TEST(WrongCommandLine, SaysSoInOneFrenchLineNamingTheOption) {
   EXPECT_EQ(line.wrong.rfind("korinda : ", 0), 0u) << line.wrong;
 }
 
+// The toolkit's options are taken out as the toolkit itself does, whatever their form; what
+// follows "--" is kept whole.
+TEST(ToolkitOptions, AreTakenOutWithTheirValues) {
+  bool platformNamed = false;
+  EXPECT_EQ(WithoutToolkitOptions({"-platform", "offscreen", "a", "--style", "fusion",
+                                   "-style=windows", "-reverse", "--lecture-continue", "b"},
+                                  &platformNamed),
+            (Strings{"a", "--lecture-continue", "b"}));
+  EXPECT_TRUE(platformNamed);
+  EXPECT_EQ(WithoutToolkitOptions({"-display", ":3", "--", "-platform", "x"}, &platformNamed),
+            (Strings{"--", "-platform", "x"}));
+  EXPECT_FALSE(platformNamed);
+  EXPECT_EQ(WithoutToolkitOptions({"--inconnue", "-", "dossier"}),
+            (Strings{"--inconnue", "-", "dossier"}));
+}
+
+struct PlatformCase {
+  const char* name;
+  DesktopSession session;
+  bool platformNamed;
+  const char* chosen;
+};
+
+void PrintTo(const PlatformCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class Platform : public ::testing::TestWithParam<PlatformCase> {};
+
+TEST_P(Platform, IsXWaylandOnGnomeOnlyWhenNothingWasNamed) {
+  EXPECT_EQ(ChosenPlatform(GetParam().session, GetParam().platformNamed), GetParam().chosen);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Session, Platform,
+    ::testing::Values(
+        PlatformCase{"GnomeWayland", {"", ":0", "wayland-0", "GNOME"}, false, "xcb"},
+        PlatformCase{"UbuntuGnome", {"", ":1", "wayland-0", "ubuntu:GNOME"}, false, "xcb"},
+        PlatformCase{"GnomeClassic", {"", ":0", "wayland-0", "GNOME-Classic:GNOME"}, false, "xcb"},
+        PlatformCase{"GnomeWithoutXWayland", {"", "", "wayland-0", "GNOME"}, false, ""},
+        PlatformCase{"GnomeOnX11", {"", ":0", "", "GNOME"}, false, ""},
+        PlatformCase{"UserChoseWayland", {"wayland", ":0", "wayland-0", "GNOME"}, false, ""},
+        PlatformCase{"PlatformOnTheCommandLine", {"", ":0", "wayland-0", "GNOME"}, true, ""},
+        PlatformCase{"Sway", {"", ":0", "wayland-1", "sway"}, false, ""},
+        PlatformCase{"Kde", {"", ":0", "wayland-0", "KDE"}, false, ""},
+        PlatformCase{"NotGnomeButNamedAlike", {"", ":0", "wayland-0", "GNOMEISH"}, false, ""}),
+    [](const ::testing::TestParamInfo<PlatformCase>& info) { return info.param.name; });
+
 struct ProgramRun {
   std::string output, errors;
   int exitCode = -1;
 };
 
-// The built program with `arguments`, with no display at all and no more than 20 s.
-ProgramRun RunProgram(const std::string& arguments) {
+// The built program with `arguments`, with no display at all and no more than 20 s;
+// `environment` is given to env(1) before the program (e.g. "-u XDG_RUNTIME_DIR").
+ProgramRun RunProgram(const std::string& arguments, const std::string& environment = "") {
   const std::string errorFile = ::testing::TempDir() + "korinda-stderr";
-  const std::string command =
-      "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM timeout 20 '" KORINDA_PROGRAM "' " +
-      arguments + " 2>'" + errorFile + "'";
+  const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM " +
+                              environment + " timeout 20 '" KORINDA_PROGRAM "' " + arguments +
+                              " 2>'" + errorFile + "'";
   ProgramRun run;
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return run;
@@ -126,5 +176,48 @@ TEST(Program, AnUnknownOptionEndsWithExitCodeTwo) {
   ASSERT_EQ(own.size(), 1u) << run.errors;
   EXPECT_NE(own[0].find("option inconnue « --plein-ecran »"), std::string::npos) << own[0];
 }
+
+// Over ssh, in a script or in a package's check there is no display: the command line is still
+// read first, and the missing display is said in one French line with a plain failure status,
+// never by the toolkit's abort. The toolkit's own options are still taken out first.
+struct NoDisplayCase {
+  const char* name;
+  const char* arguments;
+  const char* environment;
+  int exitCode;
+  const char* said;
+};
+
+void PrintTo(const NoDisplayCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class WithoutDisplay : public ::testing::TestWithParam<NoDisplayCase> {};
+
+TEST_P(WithoutDisplay, OneFrenchLineAndAPlainStatus) {
+  const NoDisplayCase& c = GetParam();
+  const ProgramRun run = RunProgram(c.arguments, c.environment);
+  EXPECT_EQ(run.exitCode, c.exitCode) << run.errors;
+  EXPECT_EQ(run.output, "");
+  ASSERT_FALSE(run.errors.empty());
+  EXPECT_EQ(run.errors.find('\n'), run.errors.size() - 1) << "more than one line:\n" << run.errors;
+  EXPECT_EQ(run.errors.rfind("korinda : ", 0), 0u) << run.errors;
+  EXPECT_NE(run.errors.find(c.said), std::string::npos) << run.errors;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Program, WithoutDisplay,
+    ::testing::Values(
+        NoDisplayCase{"UnknownOption", "--inconnue", "", 2, "option inconnue « --inconnue »"},
+        NoDisplayCase{"NothingAsked", "", "", 1, "affichage"},
+        NoDisplayCase{"AFolder", "/tmp --lecture-continue", "", 1, "affichage"},
+        NoDisplayCase{"ToolkitOptionsTakenOut", "-style fusion -reverse --inconnue", "", 2,
+                      "option inconnue « --inconnue »"},
+        // The offscreen platform needs no display: the toolkit then starts, and still says
+        // nothing before the program's own line (not even about the runtime folder).
+        NoDisplayCase{"OffscreenWithoutRuntimeFolder", "-platform offscreen --inconnue",
+                      "-u XDG_RUNTIME_DIR", 2, "option inconnue « --inconnue »"},
+        NoDisplayCase{"NamedPlatformThatCannotStart", "-platform xcb", "", 1, "affichage"}),
+    [](const ::testing::TestParamInfo<NoDisplayCase>& info) { return info.param.name; });
 
 }  // namespace
