@@ -64,12 +64,35 @@ void TAutoTurn::NarrationEnded() {
 void TAutoTurn::Stop() {
   waitingForNarration_ = false;
   timer_->Stop();
+  ForgetBox();
 }
 
 // The viewer may have changed since the wait began (a transition under way, the window
-// hidden): it turns only if it still can.
+// hidden): it turns only if it still can. Under a box nobody may have read yet, the page
+// stays; the wait starts again once the box is answered, however long that takes.
 void TAutoTurn::Due() {
-  if (enabled_ && viewer_.canTurn()) viewer_.turn();
+  if (!enabled_) return;
+  if (QWidget* box = viewer_.boxShown()) {
+    AwaitClosing(box);
+    return;
+  }
+  if (viewer_.canTurn()) viewer_.turn();
+}
+
+void TAutoTurn::AwaitClosing(QWidget* box) {
+  ForgetBox();
+  box_ = box;
+  box_->installEventFilter(this);
+}
+
+void TAutoTurn::ForgetBox() {
+  if (box_) box_->removeEventFilter(this);
+  box_ = nullptr;
+}
+
+bool TAutoTurn::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == box_ && event->type() == QEvent::Hide) Restart();
+  return false;
 }
 
 // ---- The viewer's side
@@ -79,19 +102,20 @@ void TForm2::CreateAutoTurn() {
   viewer.canTurn = [this] { return CanTurnByItself(); };
   viewer.narrationPlaying = [this] { return NarrationEnabled() && player_.IsPlaying(); };
   viewer.turn = [this] { Dispatch([this] { TurnPage(TDirection::Forward); }); };
+  viewer.boxShown = [this]() -> QWidget* {
+    QWidget* modal = QApplication::activeModalWidget();
+    return modal == this ? nullptr : modal;
+  };
   autoTurn_ = new TAutoTurn(std::move(viewer), this);
   player_.SetOnEnded([this] { Dispatch([this] { autoTurn_->NarrationEnded(); }); });
   // The player belongs to the main window and outlives this window.
   connect(autoTurn_, &QObject::destroyed, [player = &player_] { player->SetOnEnded({}); });
 }
 
-// Not while a message (an error report) waits for an answer over the story either.
 bool TForm2::CanTurnByItself() const {
   const int progress = Pic->TransitionProgress();
-  const QWidget* modal = QApplication::activeModalWidget();
   return isVisible() && !closePending_ && !activationPending_ &&
-         (modal == nullptr || modal == this) && story_.PageNumber < story_.PageCount &&
-         (progress == 0 || progress == 100);
+         story_.PageNumber < story_.PageCount && (progress == 0 || progress == 100);
 }
 
 void TForm2::SetAutoTurn(bool on) {

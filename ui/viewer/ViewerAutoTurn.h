@@ -2,6 +2,8 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
+#include <QWidget>
 #include <functional>
 #include <memory>
 
@@ -33,6 +35,9 @@ class TAutoTurn : public QObject {
     std::function<bool()> narrationPlaying;
     // Turns to the next page, as the right arrow does.
     std::function<void()> turn;
+    // The window that waits for an answer over the viewer (an error report), if any: a wait
+    // that ends under it turns nothing, and starts again when it is closed.
+    std::function<QWidget*()> boxShown;
   };
 
   TAutoTurn(Viewer viewer, QObject* parent);
@@ -50,11 +55,18 @@ class TAutoTurn : public QObject {
   // Nothing turns until the next Restart.
   void Stop();
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   void Due();
+  // Restarts the wait once `box` is closed.
+  void AwaitClosing(QWidget* box);
+  void ForgetBox();
 
   Viewer viewer_;
   std::unique_ptr<TurnTimer> timer_;
   bool enabled_ = false;
   bool waitingForNarration_ = false;
+  QPointer<QWidget> box_;
 };

@@ -1,9 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // « Lecture continue »: the viewer turns its pages by itself, on a timer that the tests fire.
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
 #include <optional>
 
 #include "ViewerTestSupport.h"
+#include "platform/Application.h"
 #include "platform/PicShow.h"
 #include "ui/viewer/ViewerAutoTurn.h"
 
@@ -227,5 +231,74 @@ TEST_F(AutoTurn, AWaitEndingDuringATurnIsPassedOver) {
   EXPECT_EQ(story.PageNumber, 2);
   EXPECT_EQ(timer->pending, TAutoTurn::kWithoutNarrationMs);
 }
+
+// A narration that cannot be opened puts up an error box; a wait that ends while the box waits
+// for OK turns nothing, and starts again once the box is closed.
+struct BoxCase {
+  const char* name;
+  bool failsWhenShown;  // page 1's narration already cannot be opened
+  // Goes on to the page whose narration cannot be opened, the box still to come.
+  std::function<void(TForm2&, CountingPlayer&, HandTimer&)> reach;
+  int boxPage;  // the page shown under the box
+};
+
+void PrintTo(const BoxCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class ErrorBox : public AutoTurn, public ::testing::WithParamInterface<BoxCase> {};
+
+TEST_P(ErrorBox, AWaitEndingUnderTheBoxStartsAgainWhenItIsClosed) {
+  const BoxCase& c = GetParam();
+  // The reports are message boxes that wait for OK, as the program shows them.
+  Application::SetErrorReporter([this](const QString& message) {
+    errors << message;
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Korinda"), message, QMessageBox::Ok);
+    box.exec();
+  });
+  // The child answers every box, but only after the wait has ended under the first one.
+  bool firedUnderBox = false;
+  EveryPass child([&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr) return false;
+    if (!firedUnderBox && timer->pending) {
+      timer->Fire();
+      firedUnderBox = true;
+      EXPECT_EQ(story.PageNumber, c.boxPage) << "nothing turns under the box";
+    }
+    box->button(QMessageBox::Ok)->click();
+    return false;
+  });
+  player.failOpen = c.failsWhenShown;
+  Show(1);
+  c.reach(*form, player, *timer);
+  ASSERT_EQ(errors.size(), 1);
+  EXPECT_TRUE(firedUnderBox);
+  EXPECT_EQ(story.PageNumber, c.boxPage);
+  EXPECT_EQ(timer->pending, TAutoTurn::kWithoutNarrationMs);
+  timer->Fire();
+  EXPECT_EQ(story.PageNumber, c.boxPage + 1);
+  EXPECT_EQ(PicPixel(400, 300), c.boxPage == 1 ? kPage2Color : kPage3Color);
+  EXPECT_EQ(errors.size(), 2) << "the next page's narration is reported in turn";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pages, ErrorBox,
+    ::testing::Values(BoxCase{"WhenTheViewerOpens", true,
+                              [](TForm2&, CountingPlayer&, HandTimer&) {}, 1},
+                      BoxCase{"AfterAPageTurnedByItself", false,
+                              [](TForm2&, CountingPlayer& player, HandTimer& timer) {
+                                player.failOpen = true;
+                                player.End();
+                                timer.Fire();
+                              },
+                              2},
+                      BoxCase{"AfterTheRightArrow", false,
+                              [](TForm2& form, CountingPlayer& player, HandTimer&) {
+                                player.failOpen = true;
+                                QTest::keyClick(&form, Qt::Key_Right);
+                              },
+                              2}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
