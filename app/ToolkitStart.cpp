@@ -59,7 +59,7 @@ DesktopSession DesktopSessionFromEnvironment() {
 std::string ChosenPlatform(const DesktopSession& session, bool platformNamed) {
   if (platformNamed || !session.qpaPlatform.empty()) return {};
   if (session.waylandDisplay.empty() || session.display.empty()) return {};
-  return ListsGnome(session.currentDesktop) ? "xcb" : "";
+  return ListsGnome(session.currentDesktop) ? "xcb;wayland" : "";
 }
 
 ToolkitStartMessages::ToolkitStartMessages() {

@@ -40,6 +40,8 @@ test_packages=(
   openbox
   tint2
   sway
+  mutter
+  xwayland
   wtype
   grim
   qt6-wayland

@@ -109,9 +109,9 @@ TEST_P(Platform, IsXWaylandOnGnomeOnlyWhenNothingWasNamed) {
 INSTANTIATE_TEST_SUITE_P(
     Session, Platform,
     ::testing::Values(
-        PlatformCase{"GnomeWayland", {"", ":0", "wayland-0", "GNOME"}, false, "xcb"},
-        PlatformCase{"UbuntuGnome", {"", ":1", "wayland-0", "ubuntu:GNOME"}, false, "xcb"},
-        PlatformCase{"GnomeClassic", {"", ":0", "wayland-0", "GNOME-Classic:GNOME"}, false, "xcb"},
+        PlatformCase{"GnomeWayland", {"", ":0", "wayland-0", "GNOME"}, false, "xcb;wayland"},
+        PlatformCase{"UbuntuGnome", {"", ":1", "wayland-0", "ubuntu:GNOME"}, false, "xcb;wayland"},
+        PlatformCase{"GnomeClassic", {"", ":0", "wayland-0", "GNOME-Classic:GNOME"}, false, "xcb;wayland"},
         PlatformCase{"GnomeWithoutXWayland", {"", "", "wayland-0", "GNOME"}, false, ""},
         PlatformCase{"GnomeOnX11", {"", ":0", "", "GNOME"}, false, ""},
         PlatformCase{"UserChoseWayland", {"wayland", ":0", "wayland-0", "GNOME"}, false, ""},
