@@ -1,13 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/FolderWatcher.h"
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/inotify.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QSocketNotifier>
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <ctime>
 #include <fstream>
 #include <utility>
 
@@ -18,7 +22,47 @@ namespace {
 constexpr uint32_t kEvents = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_CLOSE_WRITE |
                              IN_ATTRIB | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
 
+// FAT stamps its files to the even second.
+constexpr int64_t kCoarsestStampSeconds = 2;
+
+bool ChangedSince(const struct stat& status, const FolderWatcher::Moment& since) {
+  // The change time: every change to an entry moves it, and nobody can set it back.
+  return FolderWatcher::Moment{status.st_ctim.tv_sec, status.st_ctim.tv_nsec} >= since;
+}
+
+// Whether the folder, or an entry in it (links followed), changed at `since` or later. A
+// folder that cannot be looked at may have: it is said to.
+bool FolderChangedSince(const std::string& folder, const FolderWatcher::Moment& since) {
+  const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return true;
+  DIR* dir = fdopendir(fd);
+  if (!dir) {
+    close(fd);
+    return true;
+  }
+  struct stat status;
+  bool changed = fstat(fd, &status) != 0 || ChangedSince(status, since);
+  while (!changed) {
+    const dirent* entry = readdir(dir);
+    if (!entry) break;
+    const std::string name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    // An entry gone meanwhile changed its folder, which says so.
+    if (fstatat(fd, entry->d_name, &status, 0) == 0) changed = ChangedSince(status, since);
+  }
+  closedir(dir);
+  return changed;
+}
+
 }  // namespace
+
+FolderWatcher::Moment FolderWatcher::ListingStart() {
+  // The coarse clock is the one the kernel stamps changes with: a change made after this
+  // call is never stamped before what it gives.
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME_COARSE, &now);
+  return {now.tv_sec - kCoarsestStampSeconds, now.tv_nsec};
+}
 
 FolderWatcher::FolderWatcher(size_t maxFolders, RemoteTest isRemote, QObject* parent)
     : QObject(parent), maxFolders_(maxFolders), isRemote_(std::move(isRemote)) {}
@@ -27,43 +71,56 @@ FolderWatcher::FolderWatcher(QObject* parent)
     : FolderWatcher(DefaultWatchBound(), OnNetworkFileSystem, parent) {}
 
 FolderWatcher::~FolderWatcher() {
-  Stop();
-}
-
-void FolderWatcher::Stop() {
   delete notifier_;
-  notifier_ = nullptr;
   // Closing the descriptor drops every watch at once.
   if (fd_ >= 0) close(fd_);
-  fd_ = -1;
-  watchCount_ = 0;
 }
 
-void FolderWatcher::Watch(const std::vector<std::string>& folders) {
-  Stop();
-  seesEverything_ = false;
-  if (folders.size() > maxFolders_) return;
+bool FolderWatcher::Open() {
+  if (fd_ >= 0) return true;
   fd_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-  if (fd_ < 0) return;
-  bool everything = true;
-  for (const std::string& folder : folders) {
-    // A watch there would report this machine's changes only: the folder is looked at again
-    // instead.
-    if (isRemote_ && isRemote_(folder)) {
-      everything = false;
-      continue;
-    }
-    if (inotify_add_watch(fd_, folder.c_str(), kEvents) >= 0) {
-      ++watchCount_;
-    } else {
-      everything = false;
-      // The user's allowance is used up: the others would fail alike.
-      if (errno == ENOSPC) break;
-    }
-  }
-  seesEverything_ = everything;
+  if (fd_ < 0) return false;
   notifier_ = new QSocketNotifier(fd_, QSocketNotifier::Read, this);
   connect(notifier_, &QSocketNotifier::activated, this, &FolderWatcher::ReadEvents);
+  return true;
+}
+
+void FolderWatcher::Watch(const std::vector<std::string>& folders, Moment listed) {
+  seesEverything_ = false;
+  watchCount_ = 0;
+  std::set<int> held;
+  std::vector<std::string> fresh;  // watched only from now on
+  bool everything = folders.size() <= maxFolders_ && Open();
+  if (everything) {
+    for (const std::string& folder : folders) {
+      // A watch there would report this machine's changes only: the folder is looked at
+      // again instead.
+      if (isRemote_ && isRemote_(folder)) {
+        everything = false;
+        continue;
+      }
+      // A folder watched already keeps its watch (the same descriptor comes back).
+      const int watch = inotify_add_watch(fd_, folder.c_str(), kEvents);
+      if (watch >= 0) {
+        ++watchCount_;
+        if (held.insert(watch).second && !watches_.count(watch)) fresh.push_back(folder);
+      } else {
+        everything = false;
+        // The user's allowance is used up: the others would fail alike.
+        if (errno == ENOSPC) break;
+      }
+    }
+  }
+  // The watches given up; what they reported already stays to be read.
+  for (const int watch : watches_)
+    if (!held.count(watch)) inotify_rm_watch(fd_, watch);
+  watches_ = std::move(held);
+  seesEverything_ = everything;
+  // Watched from now on: what changed between the listing and now was reported to nobody.
+  const bool missed = std::any_of(fresh.begin(), fresh.end(), [&](const std::string& folder) {
+    return FolderChangedSince(folder, listed);
+  });
+  if (missed) emit Changed();
 }
 
 void FolderWatcher::ReadEvents() {
@@ -77,8 +134,12 @@ void FolderWatcher::ReadEvents() {
     }
     for (ssize_t at = 0; at < n;) {
       const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
-      // A watch dropped because its folder went says nothing more than the deletion did.
-      if (!(event->mask & IN_IGNORED)) changed = true;
+      // A watch dropped because its folder went (or given up) says nothing more than the
+      // deletion did; its descriptor is free again.
+      if (event->mask & IN_IGNORED)
+        watches_.erase(event->wd);
+      else
+        changed = true;
       at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
     }
   }

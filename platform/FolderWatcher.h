@@ -2,8 +2,11 @@
 #pragma once
 
 #include <QObject>
+#include <compare>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -25,14 +28,30 @@ class FolderWatcher : public QObject {
   // file system).
   using RemoteTest = std::function<bool(const std::string& folder)>;
 
+  // A moment on the clock that the file system stamps its changes with.
+  struct Moment {
+    int64_t seconds = 0;
+    int64_t nanoseconds = 0;
+    auto operator<=>(const Moment&) const = default;
+  };
+  // The moment from which a change may be missed by a listing that begins now: now, less the
+  // coarsest stamp a local file system gives (FAT's two seconds), so that a change made from
+  // now on is never stamped before it.
+  static Moment ListingStart();
+
   explicit FolderWatcher(size_t maxFolders, RemoteTest isRemote, QObject* parent = nullptr);
   // The bound and the test that this system calls for (DefaultWatchBound,
   // OnNetworkFileSystem).
   explicit FolderWatcher(QObject* parent = nullptr);
   ~FolderWatcher() override;
 
-  // Watches `folders` (each a path ending in '/') from now on, instead of those before.
-  void Watch(const std::vector<std::string>& folders);
+  // Watches `folders` (each a path ending in '/') from now on, instead of those before; they
+  // were listed from `listed` on (ListingStart, taken before the listing). A folder watched
+  // before keeps its watch, and changes made before this call are reported even when their
+  // folder is no longer watched: nothing is lost while the folders are listed again. A folder
+  // watched only from now on may have changed after it was listed: when it, or an entry in it,
+  // has changed since `listed`, Changed is emitted before this returns.
+  void Watch(const std::vector<std::string>& folders, Moment listed);
   // True when every change to the folders last given is reported: each is watched and none
   // lies on a network file system. When false, whoever uses the folders must look again from
   // time to time (when the user comes back to the window).
@@ -44,13 +63,16 @@ class FolderWatcher : public QObject {
   void Changed();
 
  private:
-  void Stop();
+  bool Open();
   void ReadEvents();
 
   size_t maxFolders_;
   RemoteTest isRemote_;
+  // One descriptor for the watcher's life: the changes it holds outlast every new set of
+  // folders.
   int fd_ = -1;
   QSocketNotifier* notifier_ = nullptr;
+  std::set<int> watches_;  // the watch descriptors held now
   size_t watchCount_ = 0;
   bool seesEverything_ = false;
 };

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/FolderWatcher.h"
 #include "platform/MediaPlayer.h"
 #include "story/Catalogue.h"
 #include "story/CurrentStory.h"
 #include "story/StoryIndex.h"
 #include "ui/main/Form1Services.h"
 
-class FolderWatcher;
 class QCheckBox;
 class QComboBox;
 class QDialog;
@@ -127,6 +127,8 @@ class TForm1 : public QWidget, public CatalogueHost {
   // What the last pass over the folders learned: a title change reads that story alone.
   StoryIndex learned_;
   FolderWatcher* watcher_ = nullptr;
+  // When the first pass began to list the folders: the window's creation.
+  FolderWatcher::Moment firstListing_ = FolderWatcher::ListingStart();
   QTimer* refreshTimer_ = nullptr;
   bool refreshing_ = false;      // a refresh is running (its pass handles messages)
   bool refreshAgain_ = false;    // the folders changed again while it ran

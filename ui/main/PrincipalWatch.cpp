@@ -77,7 +77,8 @@ void TForm1::WatchStoryFolders() {
   refreshTimer_->setInterval(kSettleMilliseconds);
   connect(refreshTimer_, &QTimer::timeout, this,
           [this] { Application::Guarded([this] { RefreshCatalogue(); }); });
-  watcher_->Watch(learned_.Folders());
+  // A folder that changed between its listing and its watch is reported at once.
+  watcher_->Watch(learned_.Folders(), firstListing_);
   listFresh_ = true;
 }
 
@@ -100,15 +101,21 @@ void TForm1::RefreshCatalogue() {
   refreshing_ = true;
   TitleCollector collector(*this);
   StoryIndex fresh;
+  FolderWatcher::Moment listed;
+  // The folders watched stay watched while they are listed again: what changes in them
+  // meanwhile is reported, and the refresh runs again.
   do {
     refreshAgain_ = false;
     collector.titles.clear();
+    listed = FolderWatcher::ListingStart();
     CollectTitles(collector, storyRoots_, kStoryMask, fresh);
   } while (refreshAgain_);
   refreshing_ = false;
   learned_ = std::move(fresh);
   ShowTitles(collector.titles);
-  watcher_->Watch(learned_.Folders());
+  // A folder met for the first time is watched only now: what changed in it since it was
+  // listed is reported at once.
+  watcher_->Watch(learned_.Folders(), listed);
   listFresh_ = true;
 }
 

@@ -6,6 +6,9 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QSignalSpy>
+#include <QThread>
+#include <algorithm>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -49,7 +52,7 @@ TEST_P(FolderChanges, AreReported) {
   dir.Write("a.KRN", "[TITLE]\r\nUn\r\n");
   dir.Write("sous/b.KRN", "[TITLE]\r\nDeux\r\n");
   FolderWatcher watcher(100, Never);
-  watcher.Watch({dir.Path(), dir.Path() + "sous/"});
+  watcher.Watch({dir.Path(), dir.Path() + "sous/"}, FolderWatcher::ListingStart());
   ASSERT_TRUE(watcher.SeesEverything());
   ASSERT_EQ(watcher.WatchCount(), 2u);
   QSignalSpy spy(&watcher, &FolderWatcher::Changed);
@@ -77,12 +80,112 @@ INSTANTIATE_TEST_SUITE_P(
                [](const TempDir& d) { std::filesystem::remove_all(d.Path() + "sous"); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Changes not handled yet when the folders are watched anew are still reported, whether their
+// folder stays watched or not.
+struct Rewatch {
+  const char* name;
+  bool keepsTheFolder;
+};
+void PrintTo(const Rewatch& r, std::ostream* os) {
+  *os << r.name;
+}
+
+class PendingChanges : public testing::TestWithParam<Rewatch> {};
+
+TEST_P(PendingChanges, OutliveWatchingAnew) {
+  TempDir dir;
+  const std::string a = dir.Folder("a"), b = dir.Folder("b");
+  FolderWatcher watcher(100, Never);
+  watcher.Watch({a, b}, FolderWatcher::ListingStart());
+  QSignalSpy spy(&watcher, &FolderWatcher::Changed);
+  dir.Write("a/x.KRN", "[TITLE]\r\nX\r\n");  // no event handled since
+  if (GetParam().keepsTheFolder)
+    watcher.Watch({a, b}, FolderWatcher::ListingStart());
+  else
+    watcher.Watch({b}, FolderWatcher::ListingStart());
+  EXPECT_TRUE(Reported(spy));
+}
+
+INSTANTIATE_TEST_SUITE_P(Watch, PendingChanges,
+                         testing::Values(Rewatch{"SameFolders", true},
+                                         Rewatch{"FolderNoLongerWatched", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The change time of the entry at `path`, as the watcher compares it.
+FolderWatcher::Moment ChangeTime(const std::string& path) {
+  struct stat status {};
+  EXPECT_EQ(stat(path.c_str(), &status), 0) << path;
+  return {status.st_ctim.tv_sec, status.st_ctim.tv_nsec};
+}
+
+// Waits until a change made now is stamped after `moment`.
+void WaitForTheClockToPass(const FolderWatcher::Moment& moment) {
+  for (;;) {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME_COARSE, &now);
+    if (FolderWatcher::Moment{now.tv_sec, now.tv_nsec} > moment) return;
+    QThread::msleep(1);
+  }
+}
+
+// A folder watched for the first time after it was listed: what changed in it between its
+// listing and its watch is reported, since nothing else would report it.
+class ChangesBeforeTheWatch : public testing::TestWithParam<Action> {};
+
+TEST_P(ChangesBeforeTheWatch, AreReported) {
+  TempDir dir;
+  const std::string folder = dir.Folder("dossier");
+  dir.Write("dossier/a.KRN", "[TITLE]\r\nUn\r\n");
+  dir.Folder("dossier/sous");
+  // The listing began just after the folder was made: what was made before, it saw.
+  FolderWatcher::Moment listed = std::max(ChangeTime(folder), ChangeTime(folder + "a.KRN"));
+  ++listed.nanoseconds;
+  WaitForTheClockToPass(listed);
+  GetParam().make(dir);
+  FolderWatcher watcher(100, Never);
+  QSignalSpy spy(&watcher, &FolderWatcher::Changed);
+  watcher.Watch({dir.Path() + "autre/", folder}, listed);
+  EXPECT_TRUE(Reported(spy));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Watch, ChangesBeforeTheWatch,
+    testing::Values(
+        Action{"StoryAdded",
+               [](const TempDir& d) { d.Write("dossier/b.KRN", "[TITLE]\r\nDeux\r\n"); }},
+        Action{"StoryRewritten",
+               [](const TempDir& d) { d.Write("dossier/a.KRN", "[TITLE]\r\nAutre\r\n"); }},
+        Action{"StoryRemoved",
+               [](const TempDir& d) { std::filesystem::remove(d.Path() + "dossier/a.KRN"); }},
+        Action{"StoryMadeUnreadable",
+               [](const TempDir& d) { chmod((d.Path() + "dossier/a.KRN").c_str(), 0); }},
+        Action{"StoryAddedInSubFolder",
+               [](const TempDir& d) { d.Write("dossier/sous/b.KRN", "[TITLE]\r\nDeux\r\n"); }},
+        Action{"FolderAdded", [](const TempDir& d) { d.Folder("dossier/nouveau"); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A folder that has not changed since its listing is no change: the list is not built again
+// after every watch.
+TEST(FolderWatcher, FolderUnchangedSinceItsListingIsNoChange) {
+  TempDir dir;
+  const std::string folder = dir.Folder("dossier");
+  dir.Write("dossier/a.KRN", "[TITLE]\r\nUn\r\n");
+  FolderWatcher::Moment listed = std::max(ChangeTime(folder), ChangeTime(folder + "a.KRN"));
+  ++listed.nanoseconds;
+  FolderWatcher watcher(100, Never);
+  QSignalSpy spy(&watcher, &FolderWatcher::Changed);
+  watcher.Watch({folder}, listed);
+  EXPECT_EQ(watcher.WatchCount(), 1u);
+  HandleEventsFor(300);
+  EXPECT_TRUE(spy.isEmpty());
+}
+
 // Reading the story files, as the catalogue does, is no change.
 TEST(FolderWatcher, ReadingIsNoChange) {
   TempDir dir;
   dir.Write("a.KRN", "[TITLE]\r\nUn\r\n");
   FolderWatcher watcher(100, Never);
-  watcher.Watch({dir.Path()});
+  watcher.Watch({dir.Path()}, FolderWatcher::ListingStart());
   QSignalSpy spy(&watcher, &FolderWatcher::Changed);
   for (int i = 0; i < 3; ++i) {
     std::ifstream file(dir.Path() + "a.KRN", std::ios::binary);
@@ -100,14 +203,14 @@ TEST(FolderWatcher, MoreFoldersThanTheBoundAreNotWatched) {
   std::vector<std::string> folders;
   for (int i = 0; i < 5; ++i) folders.push_back(dir.Folder("d" + std::to_string(i)));
   FolderWatcher bounded(4, Never), enough(5, Never);
-  bounded.Watch(folders);
-  enough.Watch(folders);
+  bounded.Watch(folders, FolderWatcher::ListingStart());
+  enough.Watch(folders, FolderWatcher::ListingStart());
   EXPECT_EQ(bounded.WatchCount(), 0u);
   EXPECT_FALSE(bounded.SeesEverything());
   EXPECT_EQ(enough.WatchCount(), 5u);
   EXPECT_TRUE(enough.SeesEverything());
   // Watching fewer folders later takes the watcher back to seeing everything.
-  bounded.Watch({folders[0]});
+  bounded.Watch({folders[0]}, FolderWatcher::ListingStart());
   EXPECT_EQ(bounded.WatchCount(), 1u);
   EXPECT_TRUE(bounded.SeesEverything());
 }
@@ -118,10 +221,10 @@ TEST(FolderWatcher, TenThousandFoldersTakeNoWatch) {
   TempDir dir;
   const std::vector<std::string> folders(10000, dir.Path());
   FolderWatcher watcher;
-  watcher.Watch(folders);
+  watcher.Watch(folders, FolderWatcher::ListingStart());
   EXPECT_EQ(watcher.WatchCount(), 0u);
   EXPECT_FALSE(watcher.SeesEverything());
-  watcher.Watch({dir.Path()});
+  watcher.Watch({dir.Path()}, FolderWatcher::ListingStart());
   EXPECT_EQ(watcher.WatchCount(), 1u);
 }
 
@@ -131,10 +234,10 @@ TEST(FolderWatcher, RemoteOrMissingFoldersAreLeftToLookingAgain) {
   TempDir dir;
   const std::string local = dir.Folder("local"), share = dir.Folder("partage");
   FolderWatcher watcher(100, [&](const std::string& folder) { return folder == share; });
-  watcher.Watch({local, share});
+  watcher.Watch({local, share}, FolderWatcher::ListingStart());
   EXPECT_EQ(watcher.WatchCount(), 1u);
   EXPECT_FALSE(watcher.SeesEverything());
-  watcher.Watch({local, dir.Path() + "absent/"});
+  watcher.Watch({local, dir.Path() + "absent/"}, FolderWatcher::ListingStart());
   EXPECT_EQ(watcher.WatchCount(), 1u);
   EXPECT_FALSE(watcher.SeesEverything());
   QSignalSpy spy(&watcher, &FolderWatcher::Changed);

@@ -124,6 +124,23 @@ TEST_F(MainWindowWatch, StoryRetitledInPlaceIsFollowed) {
   EXPECT_EQ(form->Memo1->toPlainText(), "z\n");
 }
 
+// A story written into a folder after the refresh has listed it, before the folder is watched,
+// is listed all the same. The folder is a root that did not exist at start-up: nothing watched
+// sees it come, only the refresh asked for below meets it.
+TEST_F(MainWindowWatch, StoryWrittenBetweenTheListingAndTheWatchIsListed) {
+  const std::string later = folder.Path() + "arrivee/";
+  TForm1Services services = RecordingServices(log, folder.Path());
+  services.storyRoots = [later](const std::string&) { return std::vector<std::string>{later}; };
+  TForm1 form(story, screen, services);
+  ASSERT_EQ(ListedTitles(form), Titles{});
+  folder.WriteStory("arrivee/m.KRN", Story("Mu", "m", "1"));
+  // The pass handles pending messages before it reads m.KRN, once its folder is listed.
+  QTimer::singleShot(0, [&] { folder.WriteStory("arrivee/l.KRN", Story("Lambda", "l", "1")); });
+  form.RefreshCatalogue();
+  ASSERT_EQ(ListedTitles(form), Titles{"Mu"});
+  EXPECT_TRUE(Lists(form, {"Lambda", "Mu"}));
+}
+
 // Nothing changes while the viewer is shown; the list follows once it has closed.
 TEST_F(MainWindowWatch, WaitsWhileTheViewerIsShown) {
   auto form = Create();
