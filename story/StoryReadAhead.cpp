@@ -7,27 +7,51 @@
 #include "story/LineReader.h"
 
 StoryReadAhead::StoryReadAhead(const std::vector<std::string>& roots, const std::string& mask,
-                               SearchedFolders& searched, size_t readers, size_t window)
-    : window_(window == 0 ? 1 : window) {
-  workers_.emplace_back(&StoryReadAhead::Walk, this, roots, mask, std::ref(searched));
-  for (size_t i = 0; i < readers; ++i) workers_.emplace_back(&StoryReadAhead::ReadFiles, this);
+                               SearchedFolders& searched, size_t readers, size_t window,
+                               Means means)
+    : window_(window == 0 ? 1 : window),
+      means_(std::move(means)),
+      roots_(roots),
+      searched_(searched),
+      mask_(mask) {
+  if (!means_.list) means_.list = ListFolder;
+  if (!means_.startThread)
+    means_.startThread = [](std::function<void()> work) { return std::thread(std::move(work)); };
+  // A thread that the system refuses (its limit reached) means fewer readers, or none, and the
+  // walk made by the caller when no thread is left for it: the pass goes on, slower. The
+  // readers come first, so that the walk knows how many there are from its start.
+  try {
+    workers_.reserve(readers + 1);
+    for (; readers_ < readers; ++readers_)
+      workers_.push_back(means_.startThread([this] { ReadFiles(); }));
+  } catch (...) {
+  }
+  try {
+    workers_.reserve(workers_.size() + 1);
+    workers_.push_back(means_.startThread([this] { Walk(); }));
+  } catch (...) {
+    walkByCaller_ = true;
+  }
 }
 
 StoryReadAhead::~StoryReadAhead() {
+  Stop();
+  for (std::thread& worker : workers_)
+    if (worker.joinable()) worker.join();
+}
+
+void StoryReadAhead::Stop() {
   {
     std::lock_guard<std::mutex> lock(mutex_);
     stopping_ = true;
   }
   changed_.notify_all();
-  for (std::thread& worker : workers_) worker.join();
 }
 
-void StoryReadAhead::Walk(std::vector<std::string> roots, std::string mask,
-                          SearchedFolders& searched) {
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    mask_ = mask;
-  }
+void StoryReadAhead::Walk() {
+  const std::vector<std::string>& roots = roots_;
+  const std::string& mask = mask_;
+  SearchedFolders& searched = searched_;
   searched.list = [this, &searched](const std::string& folder, const std::string& listMask,
                                     EntryDetail detail) {
     return ListForWalk(folder, listMask, detail, searched);
@@ -45,6 +69,8 @@ void StoryReadAhead::Walk(std::vector<std::string> roots, std::string mask,
       std::lock_guard<std::mutex> lock(mutex_);
       if (stopping_) break;
     }
+  } catch (const Stopped&) {
+    // Asked to stop: no folder is listed after the one listed then.
   } catch (...) {
     // Out of memory while listing: the pass ends with the files met so far.
   }
@@ -59,12 +85,14 @@ std::vector<TSearchRec> StoryReadAhead::ListForWalk(const std::string& folder,
                                                     const SearchedFolders& searched) {
   std::vector<TSearchRec> entries;
   std::unique_lock<std::mutex> lock(mutex_);
+  // The walk stops before its next folder, however many are left to list.
+  if (stopping_) throw Stopped{};
   const auto ahead = listings_.find(folder);
   if (ahead == listings_.end() || ahead->second.state == State::Listed) {
     // Not asked for, or no worker has taken it yet: the walk lists it itself.
     if (ahead != listings_.end()) listings_.erase(ahead);
     lock.unlock();
-    entries = ListFolder(folder, mask, detail);
+    entries = means_.list(folder, mask, detail);
     lock.lock();
   } else {
     changed_.wait(lock, [&] { return ahead->second.state == State::Read; });
@@ -72,8 +100,9 @@ std::vector<TSearchRec> StoryReadAhead::ListForWalk(const std::string& folder,
     listings_.erase(ahead);
   }
   // The sub-folders the walk will enter, as it decides (Dirscan): folders, neither hidden nor
-  // system, not entered yet. Each is listed ahead once.
+  // system, not entered yet. Each is listed ahead once, when there are readers to do it.
   for (const TSearchRec& rec : entries) {
+    if (readers_ == 0) break;
     if (!(rec.Attr & faDirectory) || (rec.Attr & (faHidden | faSysFile | faVolumeID))) continue;
     if (rec.Name == "." || rec.Name == ".." || searched.identities.count({rec.Device, rec.Inode}))
       continue;
@@ -93,10 +122,9 @@ bool StoryReadAhead::ListOneAhead(std::unique_lock<std::mutex>& lock) {
     const auto listing = listings_.find(folder);
     if (listing == listings_.end() || listing->second.state != State::Listed) continue;
     listing->second.state = State::Reading;
-    const std::string mask = mask_;
     const EntryDetail detail = detail_;
     lock.unlock();
-    std::vector<TSearchRec> entries = ListFolder(folder, mask, detail);
+    std::vector<TSearchRec> entries = means_.list(folder, mask_, detail);
     lock.lock();
     // The map keeps its elements where they are while others come and go.
     listing->second.entries = std::move(entries);
@@ -155,11 +183,19 @@ void StoryReadAhead::ReadAhead(StoryFile& file) {
 }
 
 bool StoryReadAhead::Next(StoryFile& file) {
+  // No thread to walk: the whole walk is made here, and its files are given unread.
+  if (walkByCaller_) {
+    walkByCaller_ = false;
+    Walk();
+  }
   std::unique_lock<std::mutex> lock(mutex_);
+  // Without readers, the files are given as the walk meets them, unread.
   changed_.wait(lock, [this] {
-    return (!items_.empty() && items_.front().state == State::Read) || (walked_ && items_.empty());
+    return stopping_ ||
+           (!items_.empty() && (items_.front().state == State::Read || readers_ == 0)) ||
+           (walked_ && items_.empty());
   });
-  if (items_.empty()) return false;
+  if (stopping_ || items_.empty()) return false;
   file = std::move(items_.front().file);
   items_.pop_front();
   ++given_;

@@ -5,14 +5,20 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <condition_variable>
 #include <fstream>
 #include <iterator>
+#include <mutex>
+#include <optional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "story/Dirscan.h"
 #include "story/LineReader.h"
 #include "story/StoryReadAhead.h"
+#include "story/StoryReaders.h"
 #include "tests/unit/files/TempDir.h"
 
 namespace {
@@ -120,5 +126,108 @@ TEST(StoryReadAhead, StoppingEarlyEndsTheWorkers) {
   }
   EXPECT_GE(searched.paths.size(), 1u);
 }
+
+// A stop asked while the walk is under way, over a share of many folders without a story file:
+// no folder is listed after it but the one being listed then (the walk and the one reader each
+// finish what they are doing).
+TEST(StoryReadAhead, AStopListsAtMostOneMoreFolder) {
+  TempDir dir;
+  for (int i = 0; i < 2000; ++i)
+    dir.Folder("d" + std::to_string(i / 50) + "/e" + std::to_string(i));
+  std::mutex mutex;
+  std::condition_variable made;
+  int listings = 0, atStop = -1;
+  std::optional<StoryReadAhead> ahead;
+  bool aheadMade = false;
+  StoryReadAhead::Means means;
+  means.list = [&](const std::string& folder, const std::string& mask, EntryDetail detail) {
+    {
+      std::unique_lock<std::mutex> lock(mutex);
+      // The pass stops as it would at an unreadable story file, early in the walk.
+      if (++listings == 3) {
+        made.wait(lock, [&] { return aheadMade; });
+        ahead->Stop();
+        atStop = listings;
+      }
+    }
+    return ListFolder(folder, mask, detail);
+  };
+  SearchedFolders searched;
+  ahead.emplace(std::vector<std::string>{dir.Path()}, "*.KRN", searched, 1, 8, means);
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    aheadMade = true;
+  }
+  made.notify_all();
+  StoryReadAhead::StoryFile file;
+  EXPECT_FALSE(ahead->Next(file));
+  ahead.reset();
+  ASSERT_EQ(atStop, 3);
+  EXPECT_LE(listings, atStop + 1);
+}
+
+// The titles of the story files met, read from the bytes read ahead or from the file.
+std::vector<std::string> TitlesMet(StoryReadAhead& ahead) {
+  std::vector<std::string> titles;
+  const auto add = [&titles](const std::string& title) { titles.push_back(title); };
+  StoryReadAhead::StoryFile file;
+  while (ahead.Next(file)) {
+    if (file.whole) {
+      LineReader reader(file.folder + file.name, std::move(file.bytes), file.size);
+      ReadStoryTitles(reader, add);
+    } else {
+      ReadStoryTitles(file.folder + file.name, add);
+    }
+  }
+  return titles;
+}
+
+// When the system refuses a thread (its limit reached), the pass goes on with the workers it
+// has, or on its own when it has none: the same titles in the same order, nothing ends the
+// program.
+struct Refusals {
+  const char* name;
+  int allowedFirst;  // threads started before the system refuses
+  int refused;       // threads refused then, before it allows them again
+};
+void PrintTo(const Refusals& r, std::ostream* os) {
+  *os << r.name;
+}
+
+class RefusedThreads : public testing::TestWithParam<Refusals> {};
+
+TEST_P(RefusedThreads, GiveTheTitlesOfTheSearch) {
+  TempDir dir;
+  for (int i = 0; i < 40; ++i)
+    dir.Write("f" + std::to_string(i % 7) + "/h" + std::to_string(i) + ".KRN",
+              "[TITLE]\r\nHistoire " + std::to_string(i) + "\r\n");
+  dir.Write("racine.KRN", "[TITLE]\r\nRacine\r\n[TITLE]\r\nRacine bis\r\n");
+  std::vector<std::string> expected;
+  for (const Met& met : Searched({dir.Path()}))
+    ReadStoryTitles(met.path, [&expected](const std::string& title) { expected.push_back(title); });
+  ASSERT_EQ(expected.size(), 42u);
+
+  const Refusals refusals = GetParam();
+  std::atomic<int> asked{0};
+  StoryReadAhead::Means means;
+  means.startThread = [&](std::function<void()> work) {
+    const int n = asked++;
+    if (n >= refusals.allowedFirst && n - refusals.allowedFirst < refusals.refused)
+      throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+    return std::thread(std::move(work));
+  };
+  SearchedFolders searched;
+  StoryReadAhead ahead({dir.Path()}, "*.KRN", searched, 4, 8, means);
+  EXPECT_EQ(TitlesMet(ahead), expected);
+}
+
+constexpr int kEvery = 1000;
+
+INSTANTIATE_TEST_SUITE_P(StoryReadAhead, RefusedThreads,
+                         testing::Values(Refusals{"NoThreadAtAll", 0, kEvery},
+                                         Refusals{"OneThread", 1, kEvery},
+                                         Refusals{"SomeThreads", 3, kEvery},
+                                         Refusals{"FirstThreadRefused", 0, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
