@@ -1,17 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "app/CommandLine.h"
 #include "app/ToolkitStart.h"
+#include "tests/support/ProgramRun.h"
 
 namespace {
 
@@ -111,7 +108,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         PlatformCase{"GnomeWayland", {"", ":0", "wayland-0", "GNOME"}, false, "xcb;wayland"},
         PlatformCase{"UbuntuGnome", {"", ":1", "wayland-0", "ubuntu:GNOME"}, false, "xcb;wayland"},
-        PlatformCase{"GnomeClassic", {"", ":0", "wayland-0", "GNOME-Classic:GNOME"}, false, "xcb;wayland"},
+        PlatformCase{
+            "GnomeClassic", {"", ":0", "wayland-0", "GNOME-Classic:GNOME"}, false, "xcb;wayland"},
         PlatformCase{"GnomeWithoutXWayland", {"", "", "wayland-0", "GNOME"}, false, ""},
         PlatformCase{"GnomeOnX11", {"", ":0", "", "GNOME"}, false, ""},
         PlatformCase{"UserChoseWayland", {"wayland", ":0", "wayland-0", "GNOME"}, false, ""},
@@ -121,29 +119,11 @@ INSTANTIATE_TEST_SUITE_P(
         PlatformCase{"NotGnomeButNamedAlike", {"", ":0", "wayland-0", "GNOMEISH"}, false, ""}),
     [](const ::testing::TestParamInfo<PlatformCase>& info) { return info.param.name; });
 
-struct ProgramRun {
-  std::string output, errors;
-  int exitCode = -1;
-};
-
 // The built program with `arguments`, with no display at all and no more than 20 s;
 // `environment` is given to env(1) before the program (e.g. "-u XDG_RUNTIME_DIR").
 ProgramRun RunProgram(const std::string& arguments, const std::string& environment = "") {
-  const std::string errorFile = ::testing::TempDir() + "korinda-stderr";
-  const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM " +
-                              environment + " timeout 20 '" KORINDA_PROGRAM "' " + arguments +
-                              " 2>'" + errorFile + "'";
-  ProgramRun run;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return run;
-  char buffer[4096];
-  size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) run.output.append(buffer, n);
-  const int status = pclose(pipe);
-  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  std::ifstream errors(errorFile, std::ios::binary);
-  run.errors.assign(std::istreambuf_iterator<char>(errors), std::istreambuf_iterator<char>());
-  return run;
+  return RunCommand("env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM " + environment +
+                    " timeout 20 '" KORINDA_PROGRAM "' " + arguments);
 }
 
 TEST(Program, HelpIsAFrenchUsageNamingTheFoldersAndOptions) {
