@@ -62,11 +62,7 @@ void PageChecker::FindHeaders() {
       if (malformed_.back().meant) meant_.emplace(malformed_.back().page, i);
     }
   }
-  for (const RawText::Line& line : report_.Raw().LinesAfterEnd()) {
-    int32_t page = 0;
-    if (StoryLayout::IsPageHeader(StoryLayout::PageScanView(line.text), page))
-      afterEnd_.emplace(page, line.editorLine);
-  }
+  afterEnd_ = report_.Raw().PageHeadersAfterEnd();
 }
 
 PageChecker::Malformed PageChecker::Diagnose(size_t index, const std::string& view) const {

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "verifier/RawText.h"
 
+#include <iterator>
 #include <vector>
 
 #include "platform/files/ReadOnlyFile.h"
+#include "verifier/StoryLayout.h"
 
 namespace {
 
@@ -126,33 +128,59 @@ void RawText::EndText() {
   }
   if (utf8Needed_ > 0) utf8Valid_ = false;
   textEnded_ = true;
-  afterEndLine_ = {editorLine_, {}};
+  endTextLine_ = editorLine_;
+  afterEndLine_ = editorLine_;
 }
 
 // Split as an editor does: every CR LF, CR or LF ends a line; further bytes 26 are dropped.
 void RawText::ScanAfterEnd(char c) {
-  if (!Blank(c)) afterEndText_ = true;
+  if (!Blank(c)) afterEndShown_ = true;
   if (afterEndCr_) {
     afterEndCr_ = false;
     if (c == '\n') return;
   }
   if (c == '\r' || c == '\n') {
     afterEndCr_ = c == '\r';
-    afterEnd_.push_back(std::move(afterEndLine_));
-    afterEndLine_ = {afterEnd_.back().editorLine + 1, {}};
-  } else if (c != kEndOfText && afterEndLine_.text.size() < kLongestUsefulLine) {
-    afterEndLine_.text += c;
+    NoteLineAfterEnd();
+    afterEndText_.clear();
+    ++afterEndLine_;
+  } else if (c != kEndOfText && afterEndText_.size() < kLongestUsefulLine) {
+    afterEndText_ += c;
   }
+}
+
+// Only the first line of each header is kept: how many lines follow the byte 26 does not
+// change what is held.
+void RawText::NoteLineAfterEnd() {
+  if (afterEndText_.empty()) return;
+  if (StoryLayout::IsLineScanHeader(afterEndText_))
+    headersAfterEnd_.emplace(afterEndText_, afterEndLine_);
+  int32_t page = 0;
+  if (!StoryLayout::IsPageHeader(StoryLayout::PageScanView(afterEndText_), page) || page < 1 ||
+      pagesAfterEnd_.count(page) > 0)
+    return;
+  if (pagesAfterEnd_.size() >= kPagesAfterEndKept) {
+    const auto highest = std::prev(pagesAfterEnd_.end());
+    if (highest->first < page) return;
+    pagesAfterEnd_.erase(highest);
+  }
+  pagesAfterEnd_.emplace(page, afterEndLine_);
+}
+
+int RawText::LineScanHeaderAfterEnd(const std::string& header) const {
+  const auto found = headersAfterEnd_.find(header);
+  return found == headersAfterEnd_.end() ? 0 : found->second;
 }
 
 void RawText::EndFile() {
   lfOnly_ = lfEnds_ > 0 && crOnlyEnds_ + crLfEnds_ == 0;
   if (lfOnly_) loneLfLines_.clear();
   looksUtf8_ = highBytes_ && utf8Valid_;
-  if (!afterEndText_) {
-    afterEnd_.clear();
+  NoteLineAfterEnd();
+  if (!afterEndShown_) {
+    headersAfterEnd_.clear();
+    pagesAfterEnd_.clear();
     return;
   }
-  cutLine_ = afterEnd_.empty() ? afterEndLine_.editorLine : afterEnd_.front().editorLine;
-  if (!afterEndLine_.text.empty()) afterEnd_.push_back(std::move(afterEndLine_));
+  cutLine_ = endTextLine_;
 }

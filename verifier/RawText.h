@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -33,13 +35,15 @@ class RawText {
   const std::vector<int>& LoneLfLines() const { return loneLfLines_; }
   // Editor line of the first byte 26 when text that is not blank follows it, else 0.
   int CutByEndOfText() const { return cutLine_; }
-  // The lines after that byte 26, which no reader sees, with their editor lines: the first
-  // is what follows the byte on its own line. Each keeps at most kLongestUsefulLine bytes.
-  struct Line {
-    int editorLine = 0;
-    std::string text;
-  };
-  const std::vector<Line>& LinesAfterEnd() const { return afterEnd_; }
+  // What the lines after that byte 26, which no reader sees, hold for the findings; they are
+  // split as an editor splits them, the first being what follows the byte on its own line,
+  // and looked at one by one, never kept. The editor line of the first of them that is
+  // exactly `header`, one of the four line-scan headers; 0 when none is.
+  int LineScanHeaderAfterEnd(const std::string& header) const;
+  // The editor line of the first of them that the page scan takes for the header of page n,
+  // for each page n from 1 on; the kPagesAfterEndKept lowest pages at most.
+  const std::map<int32_t, int>& PageHeadersAfterEnd() const { return pagesAfterEnd_; }
+  static constexpr size_t kPagesAfterEndKept = 10000;
   // Editor lines holding a byte that Windows-1252 does not define, with the first such byte.
   const std::vector<std::pair<int, unsigned char>>& UndefinedBytes() const { return undefined_; }
   bool Utf8ByteOrderMark() const { return bom_; }
@@ -54,19 +58,21 @@ class RawText {
   void EndLine(bool readerLineEnds);
   void EndText();
   void ScanAfterEnd(char c);
+  void NoteLineAfterEnd();
   void EndFile();
 
   // The scan's state between two chunks.
-  bool textEnded_ = false;     // a byte 26 was met
-  bool pendingCr_ = false;     // the last byte of the text so far is a CR
-  int editorLine_ = 1;         // the editor line of the next byte
-  int utf8Needed_ = 0;         // continuation bytes still due in a UTF-8 sequence
-  bool utf8Valid_ = true;      // every high byte so far lies in a valid sequence
-  bool highBytes_ = false;     // the text has a byte above 127
-  bool afterEndCr_ = false;    // after the byte 26: the last byte was a CR
-  bool afterEndText_ = false;  // after the byte 26: something not blank was met
-  Line afterEndLine_;          // after the byte 26: the line being read
-  size_t headSeen_ = 0;        // bytes of the file's start compared with the UTF-8 mark
+  bool textEnded_ = false;      // a byte 26 was met
+  bool pendingCr_ = false;      // the last byte of the text so far is a CR
+  int editorLine_ = 1;          // the editor line of the next byte
+  int utf8Needed_ = 0;          // continuation bytes still due in a UTF-8 sequence
+  bool utf8Valid_ = true;       // every high byte so far lies in a valid sequence
+  bool highBytes_ = false;      // the text has a byte above 127
+  bool afterEndCr_ = false;     // after the byte 26: the last byte was a CR
+  bool afterEndShown_ = false;  // after the byte 26: something not blank was met
+  int afterEndLine_ = 0;        // after the byte 26: the editor line being read
+  std::string afterEndText_;    // after the byte 26: its start, kLongestUsefulLine bytes at most
+  size_t headSeen_ = 0;         // bytes of the file's start compared with the UTF-8 mark
 
   std::vector<int> readerStarts_;  // editor line of each reader line
   std::vector<int> loneLfLines_;
@@ -74,7 +80,9 @@ class RawText {
   int crOnlyEnds_ = 0, crLfEnds_ = 0, lfEnds_ = 0;
   bool lfOnly_ = false;
   int cutLine_ = 0;
-  std::vector<Line> afterEnd_;
+  int endTextLine_ = 0;  // editor line of the byte 26
+  std::map<std::string, int> headersAfterEnd_;
+  std::map<int32_t, int> pagesAfterEnd_;
   int firstHighLine_ = 0;
   bool bom_ = false;
   bool looksUtf8_ = false;

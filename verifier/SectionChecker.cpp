@@ -149,9 +149,9 @@ void SectionChecker::ExplainMissing() {
       else if (lines[i] == header && layout_.RoleOf(i) == StoryLayout::Role::Comment)
         why = {Kind::Swallowed, i};
     }
-    for (const RawText::Line& line : report_.Raw().LinesAfterEnd())
-      if (why.kind == Kind::None && line.text == header)
-        why = {Kind::AfterEndOfText, static_cast<size_t>(line.editorLine)};
+    const int afterEnd = report_.Raw().LineScanHeaderAfterEnd(header);
+    if (why.kind == Kind::None && afterEnd > 0)
+      why = {Kind::AfterEndOfText, static_cast<size_t>(afterEnd)};
     if (why.kind == Kind::None && !lines.empty() && lines[0] == "\xEF\xBB\xBF" + header)
       why = {Kind::AfterByteOrderMark, 0};
     for (size_t i = 0; i < lines.size() && why.kind == Kind::None; ++i)

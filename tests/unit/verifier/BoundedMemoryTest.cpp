@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The checker's memory does not grow with a story file's lines: a line longer than any story
-// can use is reported with its line number and never held. Each file below holds one such
-// line of 160 MiB, and the checker runs under an address-space limit of 256 MiB.
+// can use is reported with its line number and never held, and the lines after a byte 26 are
+// only looked through. Each file below holds 160 MiB of one byte (one long line, or as many
+// lines), in a pack 60 MiB, and the checker runs under an address-space limit of 256 MiB.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,11 +12,14 @@
 
 #include "StoryWorkspace.h"
 #include "VerifierRun.h"
+#include "tests/unit/archive/ZipWriter.h"
 
 namespace {
 
 constexpr long kLimitKib = 256 * 1024;
 constexpr size_t kLongLine = 160u << 20;
+// What fits in a packed story file (64 MiB at most once unpacked).
+constexpr size_t kPackedFill = 60u << 20;
 
 // `before`, then kLongLine bytes of `fill`, then `after`, written in pieces.
 void WriteWithLongLine(const std::string& path, const std::string& before, char fill,
@@ -32,8 +36,10 @@ struct LongLineCase {
   std::string before, after;
   char fill;
   // A finding the output must hold ("file:line: level: ... [code]" without the message).
-  const char* where;
+  std::string where;
   const char* code;
+  // The story is long.KRN in the pack long.zip, deflated, with kPackedFill bytes of `fill`.
+  bool packed = false;
 };
 
 void PrintTo(const LongLineCase& c, std::ostream* os) {
@@ -41,6 +47,18 @@ void PrintTo(const LongLineCase& c, std::ostream* os) {
 }
 
 class BoundedMemory : public testing::TestWithParam<LongLineCase> {};
+
+// Whether a line of `output` starts with `where` and ends with "[code]".
+bool HasFinding(const std::string& output, const std::string& where, const char* code) {
+  for (size_t at = 0; at < output.size();) {
+    const size_t end = std::min(output.find('\n', at), output.size());
+    const std::string line = output.substr(at, end - at);
+    if (line.rfind(where, 0) == 0 && line.find(std::string("[") + code + "]") != std::string::npos)
+      return true;
+    at = end + 1;
+  }
+  return false;
+}
 
 const std::string kHead =
     "[TITLE]\r\nLe chat\r\n[COMMENT]\r\nUn chat.\r\n\r\n[PICTURE]\r\ncouverture.bmp\r\n";
@@ -51,19 +69,16 @@ TEST_P(BoundedMemory, LongLineIsReportedWithinTheLimit) {
 #endif
   const LongLineCase& c = GetParam();
   StoryWorkspace w;
-  WriteWithLongLine(w.Path() + "long.KRN", c.before, c.fill, c.after);
-  const VerifierRun run = RunVerifier(w.Path(), "long.KRN", kLimitKib);
+  if (c.packed)
+    w.Write(
+        "long.zip",
+        ZipArchive({{"long.KRN", c.before + std::string(kPackedFill, c.fill) + c.after, 0, true}}));
+  else
+    WriteWithLongLine(w.Path() + "long.KRN", c.before, c.fill, c.after);
+  const VerifierRun run = RunVerifier(w.Path(), c.packed ? "long.zip" : "long.KRN", kLimitKib);
   EXPECT_EQ(run.exitCode, 1) << run.errors;
   EXPECT_EQ(run.errors, "");
-  bool found = false;
-  for (size_t at = 0; at < run.output.size() && !found;) {
-    const size_t end = std::min(run.output.find('\n', at), run.output.size());
-    const std::string line = run.output.substr(at, end - at);
-    found = line.rfind(c.where, 0) == 0 &&
-            line.find(std::string("[") + c.code + "]") != std::string::npos;
-    at = end + 1;
-  }
-  EXPECT_TRUE(found) << run.output;
+  EXPECT_TRUE(HasFinding(run.output, c.where, c.code)) << run.output;
 }
 
 const LongLineCase kCases[] = {
@@ -78,6 +93,14 @@ const LongLineCase kCases[] = {
     {"AfterEndOfText", kHead + "\x1a", "\r\n", 'c', "long.KRN:8: erreur:", "K007"},
     // LF-only: one long line for the player; the line ends are what the author must fix.
     {"LfOnly", "[TITLE]\nLe chat\n", "\n", 'd', "long.KRN: erreur:", "K004"},
+    // Past a byte 26, as many lines as bytes: only what they tell is kept, here that the
+    // [PAGECOUNT] after them is not read (the byte 26 stands on line 8).
+    {"LineFeedsAfterEndOfText", kHead + "\x1a", "[PAGECOUNT]\r\n1\r\n", '\n',
+     "long.KRN:" + std::to_string(8 + kLongLine) + ": ", "K028"},
+    {"CarriageReturnsAfterEndOfText", kHead + "\x1a", "[PAGECOUNT]\r\n1\r\n", '\r',
+     "long.KRN:" + std::to_string(8 + kLongLine) + ": ", "K028"},
+    {"LineFeedsAfterEndOfTextInAPack", kHead + "\x1a", "[PAGECOUNT]\r\n1\r\n", '\n',
+     "long.zip/long.KRN:" + std::to_string(8 + kPackedFill) + ": ", "K028", true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Verifier, BoundedMemory, testing::ValuesIn(kCases),
