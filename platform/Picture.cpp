@@ -1,24 +1,36 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/Picture.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QBuffer>
 #include <QByteArray>
 #include <QImageReader>
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
+#include "platform/PictureHeader.h"
+#include "platform/archive/StoryPack.h"
 #include "platform/files/FileContents.h"
 #include "platform/files/FilePaths.h"
+#include "platform/files/PackedFiles.h"
+#include "platform/files/ReadOnlyFile.h"
 
 namespace {
 
-// No page, cover or splash needs more; anything larger is a broken or hostile file.
-constexpr int kMaxSide = 16384;
-constexpr qint64 kMaxPixels = qint64(64) * 1024 * 1024;
-constexpr qint64 kMaxFileBytes = kMaxPixels * 4 + 1024 * 1024;
+constexpr qint64 kMaxFileBytes = kMaxPicturePixels * 4 + 1024 * 1024;
+// The start of a file read before its header says how much more it needs, and how far that
+// start may grow to reach the header (a JPEG's frame header may follow a colour profile).
+constexpr qint64 kHeadBytes = 64 * 1024;
+constexpr qint64 kMaxHeadBytes = qint64(16) << 20;
+constexpr size_t kChunk = 64 * 1024;
 
 // "What : path", then why in parentheses when the first words do not say it all.
 [[noreturn]] void Fail(const char* what, const std::string& path, const std::string& why = {}) {
@@ -33,12 +45,83 @@ constexpr const char* kNotAPicture = "ce n'est pas une image valide";
   Fail(kUnreadable, path, kNotAPicture);
 }
 
-// The whole content of a picture file, on disk or in a story pack.
-QByteArray ReadPicture(const std::string& path) {
-  std::string bytes, why;
-  switch (ReadWholeFile(path, kMaxFileBytes, bytes, why)) {
+// A picture file on disk or in a story pack, read from its start as far as asked.
+class PictureFile {
+ public:
+  PictureFile() = default;
+  ~PictureFile() {
+    if (fd_ >= 0) close(fd_);
+  }
+  PictureFile(const PictureFile&) = delete;
+  PictureFile& operator=(const PictureFile&) = delete;
+
+  // Opened without blocking: a FIFO under a picture's name is refused, not waited on.
+  FileRead Open(const std::string& path, std::string& why) {
+    fd_ = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd_ < 0 && errno == ENOTDIR) {
+      bool missing = false;
+      packed_ = OpenPackedFile(path, kMaxFileBytes, why, missing);
+      if (packed_) return FileRead::Done;
+      return missing               ? FileRead::Missing
+             : why == kEntryTooBig ? FileRead::TooBig
+                                   : FileRead::Unreadable;
+    }
+    if (fd_ < 0) {
+      if (errno == ENOENT) return FileRead::Missing;
+      why = FileErrorReason(errno);
+      return FileRead::Unreadable;
+    }
+    struct stat st;
+    if (fstat(fd_, &st) != 0) {
+      why = FileErrorReason(errno);
+      return FileRead::Unreadable;
+    }
+    if (!S_ISREG(st.st_mode)) {
+      why = S_ISDIR(st.st_mode) ? FileErrorReason(EISDIR) : kNotARegularFile;
+      return FileRead::Unreadable;
+    }
+    return st.st_size > kMaxFileBytes ? FileRead::TooBig : FileRead::Done;
+  }
+
+  // Reads on until `size` bytes are held or the file ends.
+  FileRead ReadTo(qint64 size, std::string& why) {
+    if (data_.capacity() < size) data_.reserve(qsizetype(size));
+    while (!atEnd_ && data_.size() < size) {
+      const qsizetype filled = data_.size();
+      data_.resize(filled + qsizetype(std::min<qint64>(kChunk, size - filled)));
+      const long n = ReadSome(data_.data() + filled, size_t(data_.size() - filled), why);
+      data_.resize(filled + std::max<qsizetype>(n, 0));
+      if (n < 0) return why == kEntryTooBig ? FileRead::TooBig : FileRead::Unreadable;
+      atEnd_ = n == 0;
+    }
+    return FileRead::Done;
+  }
+
+  QByteArray& Data() { return data_; }
+  bool AtEnd() const { return atEnd_; }
+
+ private:
+  long ReadSome(char* buffer, size_t size, std::string& why) {
+    if (packed_) return packed_->Read(buffer, size, why);
+    for (;;) {
+      const ssize_t n = read(fd_, buffer, size);
+      if (n >= 0) return long(n);
+      if (errno == EINTR) continue;
+      why = FileErrorReason(errno);
+      return -1;
+    }
+  }
+
+  int fd_ = -1;
+  std::unique_ptr<PackEntryReader> packed_;
+  QByteArray data_;
+  bool atEnd_ = false;
+};
+
+void Check(FileRead read, const std::string& path, const std::string& why) {
+  switch (read) {
     case FileRead::Done:
-      break;
+      return;
     case FileRead::Missing:
       Fail("Image introuvable", path);
     case FileRead::TooBig:
@@ -46,66 +129,37 @@ QByteArray ReadPicture(const std::string& path) {
     case FileRead::Unreadable:
       Fail(kUnreadable, path, why);
   }
-  return QByteArray(bytes.data(), qsizetype(bytes.size()));
 }
 
-bool SaneSize(qint64 width, qint64 height) {
-  return width > 0 && height > 0 && width <= kMaxSide && height <= kMaxSide &&
-         width * height <= kMaxPixels;
-}
-
-uint32_t Le32(const QByteArray& d, int at) {
-  uint32_t v = 0;
-  for (int i = 3; i >= 0; --i) v = (v << 8) | uint8_t(d[at + i]);
-  return v;
-}
-uint16_t Le16(const QByteArray& d, int at) {
-  return uint16_t(uint8_t(d[at]) | uint8_t(d[at + 1]) << 8);
-}
-
-// The fields of a bitmap's headers that decide how many bytes it must hold.
-struct BmpHeader {
-  qint64 headerSize, pixelOffset, width, height, bitCount, compression, imageSize, colours;
-};
-
-bool ReadBmpHeader(const QByteArray& d, BmpHeader& h) {
-  if (d.size() < 26 || d[0] != 'B' || d[1] != 'M') return false;
-  h.pixelOffset = Le32(d, 10);
-  h.headerSize = Le32(d, 14);
-  const bool core = h.headerSize == 12;
-  static const qint64 kKnown[] = {12, 40, 52, 56, 64, 108, 124};
-  if (std::find(std::begin(kKnown), std::end(kKnown), h.headerSize) == std::end(kKnown) ||
-      14 + h.headerSize > d.size())
-    return false;
-  h.width = core ? Le16(d, 18) : qint64(int32_t(Le32(d, 18)));
-  h.height = core ? Le16(d, 20) : qint64(int32_t(Le32(d, 22)));
-  if (h.height < 0) h.height = -h.height;
-  const int at = core ? 22 : 26;
-  if (Le16(d, at) != 1) return false;  // planes
-  h.bitCount = Le16(d, at + 2);
-  h.compression = core ? 0 : Le32(d, 30);
-  h.imageSize = core ? 0 : Le32(d, 34);
-  h.colours = core ? 0 : Le32(d, 46);
-  return true;
+// The picture file's content, up to what the picture its header declares can need: what
+// follows is never read. A header that cannot be read, or declares what no picture is, makes
+// the file no picture.
+QByteArray ReadPicture(const std::string& path, const char* format) {
+  PictureFile file;
+  std::string why;
+  Check(file.Open(path, why), path, why);
+  Check(file.ReadTo(kHeadBytes, why), path, why);
+  PictureNeed need;
+  for (;;) {
+    need = PictureBytesNeeded(format, file.Data(), file.AtEnd());
+    if (need.verdict != PictureNeed::Verdict::MoreHeader) break;
+    if (file.Data().size() >= kMaxHeadBytes) NotAPicture(path);
+    Check(file.ReadTo(file.Data().size() * 2, why), path, why);
+  }
+  if (need.verdict == PictureNeed::Verdict::NotAPicture) NotAPicture(path);
+  if (need.verdict == PictureNeed::Verdict::TooLarge) Fail("Image trop grande", path);
+  Check(file.ReadTo(need.bytes, why), path, why);
+  QByteArray& data = file.Data();
+  if (data.size() > need.bytes) data.truncate(qsizetype(need.bytes));
+  return std::move(data);
 }
 
 // Qt's reader takes a truncated bitmap and leaves the missing rows uninitialised: the file
 // must hold every byte its headers promise.
 void CheckBmp(const QByteArray& d, const std::string& path) {
-  BmpHeader h;
-  if (!ReadBmpHeader(d, h) || !SaneSize(h.width, h.height)) NotAPicture(path);
-  static const qint64 kDepths[] = {1, 4, 8, 16, 24, 32};
-  if (std::find(std::begin(kDepths), std::end(kDepths), h.bitCount) == std::end(kDepths))
-    NotAPicture(path);
-  const bool rle = h.compression == 1 || h.compression == 2;
-  if (h.compression != 0 && h.compression != 3 && h.compression != 6 && !rle) NotAPicture(path);
-  const qint64 masks = (h.compression == 3 && h.headerSize == 40) ? 12 : 0;
-  const qint64 entries = h.bitCount <= 8 ? (h.colours ? h.colours : qint64(1) << h.bitCount) : 0;
-  const qint64 palette = entries * (h.headerSize == 12 ? 3 : 4);
-  const qint64 rowBytes = (h.width * h.bitCount + 31) / 32 * 4;
-  const qint64 pixels = rle ? h.imageSize : rowBytes * h.height;
-  if (h.colours > 256 || (rle && h.imageSize == 0) || h.pixelOffset < 14 + h.headerSize ||
-      14 + h.headerSize + masks + palette > d.size() || h.pixelOffset + pixels > d.size())
+  BmpLayout layout;
+  if (!ReadBmpLayout(d, layout) || layout.headersEnd > d.size() ||
+      layout.pixelOffset + layout.pixelBytes > d.size())
     NotAPicture(path);
 }
 
@@ -117,7 +171,7 @@ QImage Decode(QByteArray& data, const char* format, const std::string& path) {
   // A top-down bitmap reports a negative height.
   const QSize size = reader.size();
   if (size.width() <= 0 || size.height() == 0) NotAPicture(path);
-  if (!SaneSize(size.width(), std::abs(size.height()))) Fail("Image trop grande", path);
+  if (!SanePictureSize(size.width(), std::abs(size.height()))) Fail("Image trop grande", path);
   QImage image;
   if (!reader.read(&image) || image.isNull()) NotAPicture(path);
   return image;
@@ -142,14 +196,14 @@ QImage LoadPictureFile(const std::string& path) {
   const std::string resolved = ResolveStoryPath(path);
   const char* format = FormatOfExtension(resolved);
   if (!format) Fail("Format d'image inconnu", resolved);
-  QByteArray data = ReadPicture(resolved);
+  QByteArray data = ReadPicture(resolved, format);
   if (std::strcmp(format, "BMP") == 0) CheckBmp(data, resolved);
   return Decode(data, format, resolved);
 }
 
 QImage LoadWindowsBitmap(const std::string& path) {
   const std::string resolved = ResolveStoryPath(path);
-  QByteArray data = ReadPicture(resolved);
+  QByteArray data = ReadPicture(resolved, "BMP");
   CheckBmp(data, resolved);
   return Decode(data, "BMP", resolved);
 }

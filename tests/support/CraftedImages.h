@@ -52,4 +52,13 @@ inline QByteArray PngClaiming(quint32 w, quint32 h) {
   return d;
 }
 
+// The start of a `format` ("bmp", "png" or "jpeg") picture of w x h, up to where its pixel
+// data begins: whatever is put after it (zeros, for a bomb) is read as its pixels.
+inline QByteArray HeadersOnly(const char* format, int w, int h) {
+  const QByteArray whole = Encoded(Sample(w, h), format);
+  if (qstrcmp(format, "bmp") == 0) return whole.left(quint8(whole[10]) | quint8(whole[11]) << 8);
+  if (qstrcmp(format, "png") == 0) return whole.left(33);  // the signature and IHDR
+  return whole.left(whole.indexOf("\xff\xda"));            // all before the first scan
+}
+
 }  // namespace crafted

@@ -6,12 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <ostream>
 #include <string>
 
 #include "StoryWorkspace.h"
 #include "VerifierRun.h"
+#include "tests/support/CraftedImages.h"
 #include "tests/unit/archive/ZipWriter.h"
 
 namespace {
@@ -104,6 +106,81 @@ const LongLineCase kCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Verifier, BoundedMemory, testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A story whose four pages are picture bombs: 200 MiB of a picture's headers then zeros,
+// sparse in the story's folder, or deflated in the story's pack (one picture that the four
+// pages name). Each is read only as far as the picture its headers declare can need.
+struct BombCase {
+  const char* name;
+  const char* format;  // as Qt writes it
+  const char* extension;
+  bool packed;
+  QSize declared;
+  const char* code;  // the finding on each page's picture line
+};
+
+void PrintTo(const BombCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class PictureBombs : public testing::TestWithParam<BombCase> {};
+
+constexpr size_t kBombBytes = size_t(200) << 20;
+const std::string kCoveredHead =
+    "[TITLE]\r\nLe chat\r\n[COMMENT]\r\nUn chat.\r\n\r\n[PICTURE]\r\ncover.bmp\r\n";
+
+TEST_P(PictureBombs, AreCheckedWithinTheLimit) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer reserves more address space than any limit allows";
+#endif
+  const BombCase& c = GetParam();
+  StoryWorkspace w;
+  std::string story = kCoveredHead + "[PAGECOUNT]\r\n4\r\n";
+  for (int page = 1; page <= 4; ++page) {
+    const std::string picture =
+        c.packed ? std::string("p.") + c.extension : "p" + std::to_string(page) + "." + c.extension;
+    story += "[ITEM_" + std::to_string(page) + "]\r\n" + picture + "\r\n\r\n0\r\na\r\nb\r\nc\r\n";
+  }
+  std::string bomb =
+      crafted::HeadersOnly(c.format, c.declared.width(), c.declared.height()).toStdString();
+  if (c.packed) {
+    bomb.resize(kBombBytes, '\0');
+    const QByteArray cover = crafted::Encoded(crafted::Sample(80, 80), "bmp");
+    w.Write("bombes.zip",
+            ZipArchive({{"long.KRN", story, 0, true},
+                        {"cover.bmp", cover.toStdString(), 0, true},
+                        {std::string("p.") + c.extension, std::move(bomb), 0, true}}));
+  } else {
+    w.Write("long.KRN", story);
+    for (int page = 1; page <= 4; ++page) {
+      const std::string picture = w.Path() + "p" + std::to_string(page) + "." + c.extension;
+      w.Write("p" + std::to_string(page) + "." + c.extension, bomb);
+      std::filesystem::resize_file(picture, kBombBytes);
+    }
+  }
+  const std::string file = c.packed ? "bombes.zip/long.KRN" : "long.KRN";
+  const VerifierRun run = RunVerifier(w.Path(), c.packed ? "bombes.zip" : "long.KRN", kLimitKib);
+  // Errors only for pictures that are none.
+  EXPECT_EQ(run.exitCode, std::string(c.code) == "K035" ? 1 : 0) << run.errors;
+  EXPECT_EQ(run.errors, "");
+  // Page n's picture is named on line 11 + 7 (n - 1).
+  for (int page = 1; page <= 4; ++page)
+    EXPECT_TRUE(HasFinding(run.output, file + ":" + std::to_string(4 + 7 * page) + ": ", c.code))
+        << "page " << page << "\n"
+        << run.output;
+}
+
+const BombCase kBombs[] = {
+    // A bitmap's headers give its size: what follows its pixels is never looked at.
+    {"BitmapsInAFolder", "bmp", "bmp", false, QSize(640, 480), "K036"},
+    {"BitmapInAPack", "bmp", "bmp", true, QSize(640, 480), "K036"},
+    // Compressed data made of zeros is no picture.
+    {"PngsInAFolder", "png", "png", false, QSize(800, 600), "K035"},
+    {"JpegInAPack", "jpeg", "jpg", true, QSize(800, 600), "K035"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Verifier, PictureBombs, testing::ValuesIn(kBombs),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
