@@ -27,23 +27,32 @@ std::shared_ptr<const StoryPack> CachedPack(const std::string& path, std::string
   static std::list<Slot> slots;  // most recently used first
 
   struct stat st;
-  if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
-    // Let the opening say why.
-    std::shared_ptr<const StoryPack> pack = StoryPack::Open(path, error);
-    return pack;
-  }
-  const int64_t size = st.st_size;
-  const int64_t timeNs = int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+  const bool regular = stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  const int64_t size = regular ? int64_t(st.st_size) : 0;
+  const int64_t timeNs = regular ? int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec : 0;
 
-  std::lock_guard<std::mutex> hold(lock);
-  for (auto slot = slots.begin(); slot != slots.end(); ++slot) {
-    if (slot->path != path) continue;
-    if (slot->size == size && slot->timeNs == timeNs) {
-      slots.splice(slots.begin(), slots, slot);
-      return slots.front().pack;
+  std::unique_lock<std::mutex> hold(lock);
+  // A pack whose file is gone or changed is of no use any more, and its descriptor would keep
+  // a deleted file's space, or the disk that held it, busy: dropped, whichever pack is asked
+  // for. Its readers keep it until they are done.
+  std::shared_ptr<const StoryPack> found;
+  for (auto slot = slots.begin(); slot != slots.end();) {
+    const bool asked = slot->path == path;
+    if (asked && regular && slot->size == size && slot->timeNs == timeNs &&
+        !slot->pack->FileChanged()) {
+      found = slot->pack;
+      slots.splice(slots.begin(), slots, slot++);
+    } else if (asked || slot->pack->FileChanged()) {
+      slot = slots.erase(slot);
+    } else {
+      ++slot;
     }
-    slots.erase(slot);  // the file changed: read its directory again
-    break;
+  }
+  if (found) return found;
+  if (!regular) {
+    hold.unlock();
+    // Let the opening say why.
+    return StoryPack::Open(path, error);
   }
   // Readers of a dropped pack keep it alive until they are done with it.
   std::shared_ptr<const StoryPack> pack = StoryPack::Open(path, error);

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <mutex>
 
@@ -15,6 +16,10 @@
 
 struct StoryPack::Archive {
   zip_t* zip = nullptr;
+  // The archive's one file, owned by libzip's source, and what it was when it was read.
+  int fd = -1;
+  int64_t size = 0;
+  int64_t timeNs = 0;
   // libzip reads every entry through the archive's one file: one reader at a time.
   std::mutex lock;
   ~Archive() {
@@ -82,11 +87,14 @@ std::string ArchiveReason(zip_error_t* error) {
 
 }  // namespace
 
-// One entry being read; keeps the archive open while it lives.
+// One entry being read; keeps the archive open while it lives. Never gives more than the
+// archive declares for the entry: an entry that unpacks to more is corrupt, and is found so
+// as soon as it passes what it declares, not after all of it has been unpacked.
 class PackEntryStream : public PackEntryReader {
  public:
-  PackEntryStream(std::shared_ptr<StoryPack::Archive> archive, zip_file_t* file, uint64_t bound)
-      : archive_(std::move(archive)), file_(file), left_(bound) {}
+  PackEntryStream(std::shared_ptr<StoryPack::Archive> archive, zip_file_t* file, uint64_t bound,
+                  uint64_t declared)
+      : archive_(std::move(archive)), file_(file), left_(bound), declaredLeft_(declared) {}
   ~PackEntryStream() override {
     std::lock_guard<std::mutex> hold(archive_->lock);
     zip_fclose(file_);
@@ -114,7 +122,12 @@ class PackEntryStream : public PackEntryReader {
       error = kEntryTooBig;
       return -1;
     }
+    if (uint64_t(n) > declaredLeft_) {
+      error = ArchiveReason(ZIP_ER_INCONS, 0);
+      return -1;
+    }
     left_ -= n;
+    declaredLeft_ -= n;
     return long(n);
   }
 
@@ -122,6 +135,7 @@ class PackEntryStream : public PackEntryReader {
   std::shared_ptr<StoryPack::Archive> archive_;
   zip_file_t* file_;
   uint64_t left_;
+  uint64_t declaredLeft_;
 };
 
 StoryPack::~StoryPack() = default;
@@ -143,17 +157,37 @@ std::shared_ptr<StoryPack> StoryPack::Open(const std::string& path, std::string&
                                   : "ce n'est pas un fichier ordinaire";
     return nullptr;
   }
-  int code = 0;
-  zip_t* zip = zip_fdopen(fd, ZIP_RDONLY, &code);
-  if (!zip) {
+  // The archive is read through this descriptor itself, which is closed on exec: libzip's
+  // own opening from a descriptor would read through a duplicate that is not.
+  FILE* file = fdopen(fd, "rb");
+  if (!file) {
+    const int why = errno;
     close(fd);
-    error = ArchiveReason(code, 0);
+    error = SystemReason(why);
     return nullptr;
   }
+  zip_error_t zipError;
+  zip_error_init(&zipError);
+  zip_source_t* source = zip_source_filep_create(file, 0, -1, &zipError);
+  zip_t* zip = source ? zip_open_from_source(source, ZIP_RDONLY, &zipError) : nullptr;
+  if (!zip) {
+    // The source owns the file once made.
+    if (source)
+      zip_source_free(source);
+    else
+      fclose(file);
+    error = ArchiveReason(zip_error_code_zip(&zipError), 0);
+    zip_error_fini(&zipError);
+    return nullptr;
+  }
+  zip_error_fini(&zipError);
   std::shared_ptr<StoryPack> pack(new StoryPack);
   pack->path_ = path;
   pack->archive_ = std::make_shared<Archive>();
   pack->archive_->zip = zip;
+  pack->archive_->fd = fd;
+  pack->archive_->size = st.st_size;
+  pack->archive_->timeNs = int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
   const zip_int64_t count = zip_get_num_entries(zip, 0);
   pack->entries_.reserve(size_t(std::max<zip_int64_t>(count, 0)));
   // One entry for each of the archive's, so that an entry's index is libzip's: one whose
@@ -179,6 +213,13 @@ std::shared_ptr<StoryPack> StoryPack::Open(const std::string& path, std::string&
     pack->entries_.push_back(std::move(entry));
   }
   return pack;
+}
+
+bool StoryPack::FileChanged() const {
+  struct stat st;
+  if (fstat(archive_->fd, &st) != 0 || st.st_nlink == 0) return true;
+  return st.st_size != archive_->size ||
+         int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec != archive_->timeNs;
 }
 
 long StoryPack::Find(const std::string& name) const {
@@ -211,7 +252,7 @@ std::unique_ptr<PackEntryReader> StoryPack::OpenEntry(size_t index, uint64_t bou
     error = ArchiveReason(zip_get_error(archive_->zip));
     return nullptr;
   }
-  return std::make_unique<PackEntryStream>(archive_, file, bound);
+  return std::make_unique<PackEntryStream>(archive_, file, bound, entry.declaredSize);
 }
 
 bool StoryPack::ReadEntry(size_t index, uint64_t bound, std::string& data,
@@ -234,10 +275,13 @@ bool StoryPack::ReadEntry(size_t index, uint64_t bound, std::string& data,
   }
 }
 
-bool IsPackName(const std::string& name) {
+bool IsPackName(std::string_view name) {
   if (name.size() < 4) return false;
-  std::string ext = name.substr(name.size() - 4);
-  for (char& c : ext)
+  static const char kExtension[] = ".zip";
+  for (size_t i = 0; i < 4; ++i) {
+    char c = name[name.size() - 4 + i];
     if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-  return ext == ".zip";
+    if (c != kExtension[i]) return false;
+  }
+  return true;
 }

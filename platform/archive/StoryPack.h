@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -33,7 +34,9 @@ class PackEntryReader {
  public:
   virtual ~PackEntryReader() = default;
   // Reads up to `size` bytes: the count read, 0 at the end of the entry, or -1 with the
-  // reason in `error` (in French) when the data is corrupt or goes past the bound.
+  // reason in `error` (in French) when the data is corrupt or goes past the bound. Data past
+  // the size the archive declares for the entry is corrupt, found so by the read that meets
+  // it: no entry gives more than it declares.
   virtual long Read(char* buffer, size_t size, std::string& error) = 0;
 };
 
@@ -65,6 +68,10 @@ class StoryPack {
   std::unique_ptr<PackEntryReader> OpenEntry(size_t index, uint64_t bound,
                                              std::string& error) const;
 
+  // Whether the file the pack was read from is gone (deleted, or replaced under its name) or
+  // was changed in place since: what the pack lists is then no longer what is there.
+  bool FileChanged() const;
+
   // The archive library's handle, and what guards it: one thread at a time reads a pack.
   struct Archive;
 
@@ -80,11 +87,14 @@ class StoryPack {
 
 // The pack at `path` from a small cache shared by the whole process (thread-safe): opened
 // again when the file's size or time changed, the least recently used one dropped beyond a
-// few. Null with the reason in `error` (in French) when it cannot be opened.
+// few. Null with the reason in `error` (in French) when it cannot be opened. Each call also
+// drops the packs whose file is gone or changed (see StoryPack::FileChanged), so that no
+// descriptor is held on a deleted pack once its readers are done. Every descriptor a pack
+// holds is closed on exec: the programs the player starts do not inherit it.
 std::shared_ptr<const StoryPack> CachedPack(const std::string& path, std::string& error);
 
 // The reason given for an entry past its bound.
 inline constexpr const char* kEntryTooBig = "fichier trop grand";
 
 // Whether `name` ends in ".zip", whatever its letter case.
-bool IsPackName(const std::string& name);
+bool IsPackName(std::string_view name);

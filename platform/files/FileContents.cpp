@@ -60,7 +60,7 @@ FileRead ReadWholeFile(const std::string& path, uint64_t bound, std::string& dat
   Descriptor file(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
   if (file.get() < 0 && errno == ENOTDIR) return ReadPacked(path, bound, data, error);
   if (file.get() < 0) {
-    if (errno == ENOENT) return FileRead::Missing;
+    if (errno == ENOENT || errno == ENAMETOOLONG) return FileRead::Missing;
     error = FileErrorReason(errno);
     return FileRead::Unreadable;
   }

@@ -2,6 +2,7 @@
 #include "platform/files/FilePaths.h"
 
 #include <dirent.h>
+#include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -43,9 +44,10 @@ std::string ResolveStoryPath(const std::string& path) {
   std::string native = path;
   for (char& c : native)
     if (c == '\\') c = '/';
-  if (Exists(native)) return native;
+  if (PathTooLong(native) || Exists(native)) return native;
 
-  // Walk the components, replacing each one that does not exist as written.
+  // Walk the components, replacing each one that does not exist as written. `result` is what
+  // is resolved so far, each component followed by '/'; nothing of it is copied for the next.
   std::string result;
   size_t start = 0;
   if (!native.empty() && native[0] == '/') {
@@ -55,26 +57,32 @@ std::string ResolveStoryPath(const std::string& path) {
   while (start <= native.size()) {
     size_t end = native.find('/', start);
     if (end == std::string::npos) end = native.size();
-    std::string component = native.substr(start, end - start);
     const bool last = end == native.size();
+    const size_t folderLength = result.size();
+    result.append(native, start, end - start);
+    const std::string_view component(native.data() + start, end - start);
     if (!component.empty() && component != "." && component != "..") {
-      const std::string written = result + component;
-      if (!Exists(written)) {
-        const std::string found = FindEntry(result, component);
-        if (!found.empty()) component = found;
+      if (!Exists(result)) {
+        const std::string found = FindEntry(result.substr(0, folderLength), std::string(component));
+        // Nothing is below a component found nowhere: the rest is kept as written.
+        if (found.empty()) return result + native.substr(end);
+        result.replace(folderLength, std::string::npos, found);
       }
       // The rest of the path is inside a story pack, and is looked for there only.
-      if (!last && IsPackName(component)) {
+      if (!last && IsPackName(std::string_view(result).substr(folderLength))) {
         std::string error;
-        if (std::shared_ptr<const StoryPack> pack = CachedPack(result + component, error))
-          return result + component + '/' + ResolveInPack(*pack, native.substr(end + 1));
+        if (std::shared_ptr<const StoryPack> pack = CachedPack(result, error))
+          return result + '/' + ResolveInPack(*pack, native.substr(end + 1));
       }
     }
-    result += component;
     if (!last) result += '/';
     start = end + 1;
   }
   return result;
+}
+
+bool PathTooLong(std::string_view path) {
+  return path.size() >= PATH_MAX;
 }
 
 bool StoryFileExists(const std::string& path) {

@@ -72,7 +72,8 @@ long ReadOnlyFile::Read(char* buffer, size_t size, std::string& error) {
 std::string FileErrorReason(int errnum) {
   switch (errnum) {
     case ENOENT:
-    case ENOTDIR:  // a folder of the path is a file
+    case ENOTDIR:       // a folder of the path is a file
+    case ENAMETOOLONG:  // no file has such a name
       return "fichier introuvable";
     case EACCES:
     case EPERM:

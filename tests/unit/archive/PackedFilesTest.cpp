@@ -128,6 +128,8 @@ TEST(PackSearch, StoriesOfPacksInArchiveOrder) {
                                  {"__MACOSX/w.KRN", ""},
                                  {"._z.KRN", kAppleDouble},
                                  {".cache/h.KRN", ""},
+                                 {"sub/.cache/g.KRN", ""},
+                                 {"sub/__MACOSX/v.KRN", ""},
                                  {"notes.txt", ""},
                                  {"sub/y.krn", ""},
                                  {"inner.zip", ZipArchive({{"deep.KRN", ""}})},
