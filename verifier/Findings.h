@@ -80,5 +80,6 @@ inline constexpr char kPackNameGuessed[] = "K100";
 inline constexpr char kPackEntryUnreadable[] = "K101";
 inline constexpr char kPackEntryTooBig[] = "K102";
 inline constexpr char kPackUnopened[] = "K103";
+inline constexpr char kPackStoriesTooBig[] = "K104";
 
 }  // namespace finding

@@ -10,18 +10,6 @@
 #include "platform/files/ReadOnlyFile.h"
 #include "verifier/Findings.h"
 
-namespace {
-
-// What the player passes over in a pack, as it passes over hidden files on disk: the
-// metadata folder and companions that archives made on a Mac carry.
-bool MacMetadata(const std::string& name) {
-  const size_t slash = name.rfind('/');
-  const std::string base = slash == std::string::npos ? name : name.substr(slash + 1);
-  return name.compare(0, 9, "__MACOSX/") == 0 || base.compare(0, 2, "._") == 0;
-}
-
-}  // namespace
-
 bool PackChecker::Check(const std::string& path) {
   if (checked_.count(path) > 0) return unopened_.count(path) == 0;
   checked_.insert(path);
@@ -34,10 +22,10 @@ bool PackChecker::Check(const std::string& path) {
                     ") : Korinda la passe, aucune de ses histoires n'apparaît dans la liste");
     return false;
   }
+  // The pack is walked as the player's search walks it: what it never meets is not reported.
   const std::vector<PackEntry>& entries = pack->Entries();
-  for (size_t i = 0; i < entries.size(); ++i) {
+  for (const size_t i : SearchedEntries(*pack, "*")) {
     const PackEntry& entry = entries[i];
-    if (entry.directory || entry.name.empty() || MacMetadata(entry.name)) continue;
     const std::string where = path + "/" + entry.name;
     if (entry.guessedCodePage)
       report_.Add(where, 0, Severity::Warning, finding::kPackNameGuessed,
@@ -47,8 +35,23 @@ bool PackChecker::Check(const std::string& path) {
     if (entry.encrypted)
       report_.Add(where, 0, Severity::Error, finding::kPackEntryUnreadable,
                   "fichier chiffré par un mot de passe : Korinda ne peut pas le lire");
-    else if (MatchesMask(entry.name.substr(entry.name.rfind('/') + 1), "*.KRN"))
-      CheckStoryEntry(path, i, where);
+  }
+  const std::vector<size_t> stories = SearchedEntries(*pack, "*.KRN");
+  const size_t within = EntriesWithinBound(*pack, stories);
+  for (size_t k = 0; k < within; ++k)
+    if (!entries[stories[k]].encrypted)
+      CheckStoryEntry(path, stories[k], path + "/" + entries[stories[k]].name);
+  if (within < stories.size()) {
+    const size_t left = stories.size() - within;
+    const std::string first = "« " + entries[stories[within]].name + " »";
+    report_.Add(path, 0, Severity::Error, finding::kPackStoriesTooBig,
+                "les fichiers d'histoire de l'archive font plus de " +
+                    std::to_string(kMaxPackStoriesBytes >> 20) +
+                    " Mo en tout une fois décompressés : Korinda laisse de côté " +
+                    (left == 1 ? "1 histoire, " + first + " : elle n'apparaît"
+                               : std::to_string(left) + " histoires, à partir de " + first +
+                                     " : elles n'apparaissent") +
+                    " pas dans la liste");
   }
   return true;
 }

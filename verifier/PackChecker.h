@@ -7,9 +7,11 @@
 #include "verifier/Report.h"
 
 // What only story packs have: entry names read through the code-page guess, entries that
-// cannot be read (encrypted, corrupt) and story files holding more than the player reads from
-// a pack. Each finding names the entry as the stories of the pack are named: the pack's path,
-// then the entry's path inside it.
+// cannot be read (encrypted, corrupt), story files holding more than the player reads from
+// a pack, and stories left out because those of the pack hold too much together. The pack is
+// walked by the player's own rule (SearchedEntries): what the player never meets is never
+// reported. Each finding names the entry as the stories of the pack are named: the pack's
+// path, then the entry's path inside it.
 class PackChecker {
  public:
   explicit PackChecker(Report& report) : report_(report) {}
