@@ -6,6 +6,8 @@
 #include <QString>
 #include <string>
 
+#include "ui/viewer/StoryText.h"
+
 class QWidget;
 
 // What the main window's files share: its fixed texts and two small helpers.
@@ -21,9 +23,8 @@ inline constexpr const char* kDisplayRefusal =
     "qu'en mode 24 BIT ( 16M couleurs ) et dans\r"
     "une résolution écran de 800 X 600 minimum.";
 
-// Story text is kept as the bytes read; it is decoded only to be shown, whole, with no state
-// carried from one text to the next.
-QString FromStoryText(const std::string& bytes);
+// Story text is decoded as the viewer decodes it.
+using ::FromStoryText;
 
 void SetColour(QWidget* widget, QPalette::ColorRole role, QColor colour);
 

@@ -7,12 +7,14 @@
 
 #include "platform/Application.h"
 #include "platform/Desktop.h"
+#include "platform/MediaPlayer.h"
 #include "platform/PicShow.h"
 #include "platform/Screen.h"
 #include "resources/Resources.h"
 #include "ui/viewer/CaptionLabel.h"
 #include "ui/viewer/ImageControl.h"
 #include "ui/viewer/ViewerAutoTurn.h"
+#include "ui/viewer/ViewerSwipe.h"
 
 namespace {
 
@@ -132,6 +134,45 @@ void TForm2::ConnectControls() {
   connect(Droite, &TImageControl::mouseUp, this, mouse(&TForm2::DroiteMouseUp));
   connect(Quitter, &TImageControl::mouseDown, this, mouse(&TForm2::QuitterMouseDown));
   connect(Quitter, &TImageControl::mouseUp, this, mouse(&TForm2::QuitterMouseUp));
+}
+
+// ---- The helpers: each knows the viewer only through its own Viewer, filled in here.
+
+// « Lecture continue ». Its own turn runs as a handler of the window, as a key's does.
+void TForm2::CreateAutoTurn() {
+  TAutoTurn::Viewer viewer;
+  viewer.canTurn = [this] { return CanTurnByItself(); };
+  viewer.narrationPlaying = [this] { return NarrationEnabled() && player_.IsPlaying(); };
+  viewer.turn = [this] { Dispatch([this] { TurnPage(TDirection::Forward); }); };
+  viewer.boxShown = [this]() -> QWidget* {
+    QWidget* modal = QApplication::activeModalWidget();
+    return modal == this ? nullptr : modal;
+  };
+  autoTurn_ = new TAutoTurn(std::move(viewer), this);
+  player_.SetOnEnded([this] { Dispatch([this] { autoTurn_->NarrationEnded(); }); });
+  // The player belongs to the main window and outlives this window.
+  connect(autoTurn_, &QObject::destroyed, [player = &player_] { player->SetOnEnded({}); });
+}
+
+bool TForm2::CanTurnByItself() const {
+  const int progress = Pic->TransitionProgress();
+  return isVisible() && !closePending_ && !activationPending_ &&
+         story_.PageNumber < story_.PageCount && (progress == 0 || progress == 100);
+}
+
+void TForm2::SetAutoTurn(bool on) {
+  autoTurn_->SetEnabled(on);
+}
+
+TAutoTurn& TForm2::AutoTurn() {
+  return *autoTurn_;
+}
+
+// A swipe across the picture is the reader's input, as an arrow is.
+void TForm2::CreateSwipe() {
+  new TSwipe(Pic, {.turn = [this](TDirection direction) {
+               HandleInput([this, direction] { TurnPage(direction); });
+             }});
 }
 
 void TForm2::PlaceControls() {

@@ -7,6 +7,7 @@
 
 #include "platform/PicturesAhead.h"
 #include "story/CurrentStory.h"
+#include "ui/viewer/ViewerDirection.h"
 
 class Screen;
 class TAutoTurn;
@@ -14,8 +15,6 @@ class TCaptionLabel;
 class TImageControl;
 class TMediaPlayer;
 class TPicShow;
-
-enum class TDirection { Back, Forward };
 
 // The black full-screen window on which a story's pages are played: an 800 x 600 page
 // picture in the middle of the screen, three text lines, two arrows and a key drawn over it.
@@ -65,7 +64,7 @@ class TForm2 : public QDialog {
   void Line2Click();
   void Line3Click();
 
-  // « Lecture continue »: the pages turn by themselves while it is on (ViewerAutoTurn.cpp).
+  // « Lecture continue »: the pages turn by themselves while it is on (TAutoTurn).
   void SetAutoTurn(bool on);
   TAutoTurn& AutoTurn();
   // Decodes the picture of page PageNumber ahead, so that the next showing finds it ready:

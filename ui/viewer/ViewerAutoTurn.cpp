@@ -2,12 +2,8 @@
 // The automatic page turn of the viewer (« Lecture continue »).
 #include "ui/viewer/ViewerAutoTurn.h"
 
-#include <QApplication>
+#include <QEvent>
 #include <QTimer>
-
-#include "platform/MediaPlayer.h"
-#include "platform/PicShow.h"
-#include "ui/viewer/Viewer.h"
 
 namespace {
 
@@ -93,35 +89,4 @@ void TAutoTurn::ForgetBox() {
 bool TAutoTurn::eventFilter(QObject* watched, QEvent* event) {
   if (watched == box_ && event->type() == QEvent::Hide) Restart();
   return false;
-}
-
-// ---- The viewer's side
-
-void TForm2::CreateAutoTurn() {
-  TAutoTurn::Viewer viewer;
-  viewer.canTurn = [this] { return CanTurnByItself(); };
-  viewer.narrationPlaying = [this] { return NarrationEnabled() && player_.IsPlaying(); };
-  viewer.turn = [this] { Dispatch([this] { TurnPage(TDirection::Forward); }); };
-  viewer.boxShown = [this]() -> QWidget* {
-    QWidget* modal = QApplication::activeModalWidget();
-    return modal == this ? nullptr : modal;
-  };
-  autoTurn_ = new TAutoTurn(std::move(viewer), this);
-  player_.SetOnEnded([this] { Dispatch([this] { autoTurn_->NarrationEnded(); }); });
-  // The player belongs to the main window and outlives this window.
-  connect(autoTurn_, &QObject::destroyed, [player = &player_] { player->SetOnEnded({}); });
-}
-
-bool TForm2::CanTurnByItself() const {
-  const int progress = Pic->TransitionProgress();
-  return isVisible() && !closePending_ && !activationPending_ &&
-         story_.PageNumber < story_.PageCount && (progress == 0 || progress == 100);
-}
-
-void TForm2::SetAutoTurn(bool on) {
-  autoTurn_->SetEnabled(on);
-}
-
-TAutoTurn& TForm2::AutoTurn() {
-  return *autoTurn_;
 }

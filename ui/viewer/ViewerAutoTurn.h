@@ -7,8 +7,6 @@
 #include <functional>
 #include <memory>
 
-class QTimer;
-
 // The one timer of the automatic page turn. Tests give one that they fire by hand.
 class TurnTimer {
  public:
@@ -27,6 +25,7 @@ class TAutoTurn : public QObject {
   static constexpr int kAfterNarrationMs = 2000;
   static constexpr int kWithoutNarrationMs = 6000;
 
+  // What the automatic turn asks of the viewer.
   struct Viewer {
     // Whether a page may be turned by itself now: the viewer shown and not closing, not on
     // the last page, no page being turned.

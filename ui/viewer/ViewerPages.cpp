@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Page loading, page turns and narration of the viewer window.
-#include <QStringDecoder>
 #include <initializer_list>
 
 #include "platform/MediaPlayer.h"
@@ -10,6 +9,7 @@
 #include "story/StoryReaders.h"
 #include "ui/viewer/CaptionLabel.h"
 #include "ui/viewer/ImageControl.h"
+#include "ui/viewer/StoryText.h"
 #include "ui/viewer/Viewer.h"
 #include "ui/viewer/ViewerAutoTurn.h"
 
@@ -18,12 +18,6 @@ namespace {
 const QColor kLineColor(90, 90, 240);
 // Transition styles: wipe from the left going back, from the right going forward.
 constexpr int kStyleBack = 5, kStyleForward = 6;
-
-// Story text is kept as the bytes of the file; it becomes characters only where it shows.
-QString FromStoryText(const std::string& bytes) {
-  QStringDecoder decoder("windows-1252");
-  return decoder(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
-}
 
 }  // namespace
 

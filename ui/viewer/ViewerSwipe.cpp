@@ -7,11 +7,8 @@
 #include <QWidget>
 #include <cmath>
 
-#include "platform/PicShow.h"
-#include "ui/viewer/Viewer.h"
-
-TSwipe::TSwipe(QWidget* page, std::function<void(TDirection)> turn)
-    : QObject(page), page_(page), turn_(std::move(turn)) {
+TSwipe::TSwipe(QWidget* page, Viewer viewer)
+    : QObject(page), page_(page), viewer_(std::move(viewer)) {
   page_->setAttribute(Qt::WA_AcceptTouchEvents);
   page_->installEventFilter(this);
 }
@@ -35,7 +32,7 @@ void TSwipe::End(QPointF widgetPosition) {
   if (!start_) return;
   const QPointF from = *start_;
   start_.reset();
-  if (const auto direction = SwipeDirection(from, OnPage(widgetPosition))) turn_(*direction);
+  if (const auto direction = SwipeDirection(from, OnPage(widgetPosition))) viewer_.turn(*direction);
 }
 
 // Mouse events go on to the picture as before; touch events on the picture are this
@@ -74,12 +71,4 @@ bool TSwipe::eventFilter(QObject* watched, QEvent* event) {
     default:
       return false;
   }
-}
-
-// ---- The viewer's side
-
-void TForm2::CreateSwipe() {
-  new TSwipe(Pic, [this](TDirection direction) {
-    HandleInput([this, direction] { TurnPage(direction); });
-  });
 }

@@ -6,9 +6,9 @@
 #include <functional>
 #include <optional>
 
-class QWidget;
+#include "ui/viewer/ViewerDirection.h"
 
-enum class TDirection;
+class QWidget;
 
 // A horizontal drag across the page picture turns the page: right to left for the next page,
 // left to right for the previous one, by mouse (a whiteboard's pen) or by touch. A drag
@@ -19,8 +19,14 @@ class TSwipe : public QObject {
   static constexpr double kThreshold = 100;  // one eighth of the page's width
   static constexpr double kPageWidth = 800;
 
-  // Watches `page`'s mouse and touch events; `turn` is called at the end of each swipe.
-  TSwipe(QWidget* page, std::function<void(TDirection)> turn);
+  // What the swipe asks of the viewer.
+  struct Viewer {
+    // Turns the page as the arrow of that direction does; called at the end of each swipe.
+    std::function<void(TDirection)> turn;
+  };
+
+  // Watches `page`'s mouse and touch events; the swipe belongs to the page.
+  TSwipe(QWidget* page, Viewer viewer);
 
   // The page turn that a drag from `from` to `to` (in page pixels) asks for, if any.
   static std::optional<TDirection> SwipeDirection(QPointF from, QPointF to);
@@ -35,7 +41,7 @@ class TSwipe : public QObject {
   void End(QPointF widgetPosition);
 
   QWidget* page_;
-  std::function<void(TDirection)> turn_;
+  Viewer viewer_;
   std::optional<QPointF> start_;
   int touchId_ = -1;
 };

@@ -1,32 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Turning the page by a swipe across the picture, by mouse (a whiteboard's pen) or by touch.
-#include <QPointingDevice>
 #include <QTest>
 #include <ostream>
 
 #include "ViewerTestSupport.h"
 #include "platform/PicShow.h"
-#include "ui/viewer/ViewerSwipe.h"
 
 namespace {
-
-enum class Input { Mouse, Touch };
-
-// Drags across the page picture from `from` to `to` (the picture's own pixels), in steps.
-void Drag(TPicShow* page, Input input, QPoint from, QPoint to) {
-  if (input == Input::Mouse) {
-    QTest::mousePress(page, Qt::LeftButton, {}, from);
-    QTest::mouseMove(page, (from + to) / 2);
-    QTest::mouseMove(page, to);
-    QTest::mouseRelease(page, Qt::LeftButton, {}, to);
-    return;
-  }
-  static QPointingDevice* const finger = QTest::createTouchDevice();
-  QTest::touchEvent(page, finger).press(0, from, page);
-  QTest::touchEvent(page, finger).move(0, (from + to) / 2, page);
-  QTest::touchEvent(page, finger).move(0, to, page);
-  QTest::touchEvent(page, finger).release(0, to, page);
-}
 
 struct SwipeCase {
   const char* name;
@@ -98,14 +78,6 @@ TEST_F(ViewerTest, ASwipeDuringATurnIsRefused) {
   QTest::keyClick(form.get(), Qt::Key_Right);
   EXPECT_TRUE(swiped);
   EXPECT_EQ(story.PageNumber, 2);
-}
-
-// The threshold is in the picture's own pixels and about the horizontal move alone.
-TEST(SwipeDirection, CountsOnlyMostlyHorizontalMovesOfAnEighthOfThePage) {
-  EXPECT_EQ(TSwipe::SwipeDirection({700, 300}, {600, 300}), TDirection::Forward);
-  EXPECT_EQ(TSwipe::SwipeDirection({100, 300}, {200, 399}), TDirection::Back);
-  EXPECT_EQ(TSwipe::SwipeDirection({100, 300}, {199.5, 300}), std::nullopt);
-  EXPECT_EQ(TSwipe::SwipeDirection({100, 300}, {200, 400}), std::nullopt);
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QKeyEvent>
+#include <QPointingDevice>
+#include <QTest>
 #include <QTimer>
 #include <QtEndian>
 
@@ -184,4 +186,19 @@ EveryPass::~EveryPass() = default;
 void PostKey(QWidget* target, int qtKey, bool autoRepeat) {
   QCoreApplication::postEvent(
       target, new QKeyEvent(QEvent::KeyPress, qtKey, Qt::NoModifier, QString(), autoRepeat));
+}
+
+void Drag(QWidget* page, Input input, QPoint from, QPoint to) {
+  if (input == Input::Mouse) {
+    QTest::mousePress(page, Qt::LeftButton, {}, from);
+    QTest::mouseMove(page, (from + to) / 2);
+    QTest::mouseMove(page, to);
+    QTest::mouseRelease(page, Qt::LeftButton, {}, to);
+    return;
+  }
+  static QPointingDevice* const finger = QTest::createTouchDevice();
+  QTest::touchEvent(page, finger).press(0, from, page);
+  QTest::touchEvent(page, finger).move(0, (from + to) / 2, page);
+  QTest::touchEvent(page, finger).move(0, to, page);
+  QTest::touchEvent(page, finger).release(0, to, page);
 }

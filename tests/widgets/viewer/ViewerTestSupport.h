@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QColor>
+#include <QPoint>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <functional>
@@ -104,6 +105,12 @@ class EveryPass {
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };
+
+enum class Input { Mouse, Touch };
+
+// Drags across `page` from `from` to `to` (the widget's pixels), in steps, with the mouse's
+// left button or with one finger.
+void Drag(QWidget* page, Input input, QPoint from, QPoint to);
 
 // Posts a key press as the window system would deliver it.
 void PostKey(QWidget* target, int qtKey, bool autoRepeat = false);
