@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/FolderWatcher.h"
 #include "platform/MediaPlayer.h"
 #include "story/Catalogue.h"
 #include "story/CurrentStory.h"
 #include "story/StoryIndex.h"
+#include "ui/main/CatalogueRefresh.h"
 #include "ui/main/Form1Services.h"
 
 class QCheckBox;
@@ -22,7 +22,6 @@ class QFrame;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
-class QTimer;
 class Screen;
 class TOutlookBtn;
 
@@ -119,19 +118,13 @@ class TForm1 : public QWidget, public CatalogueHost {
   // Whether descriptionEnd_ holds an edit block open over the lines appended since.
   bool descriptionEditOpen_ = false;
 
-  // Following the story folders (PrincipalWatch.cpp).
+  // Following the story folders (PrincipalWatch.cpp): the window's side of its CatalogueRefresh.
+  std::unique_ptr<CatalogueRefresh> MakeRefresh();
   void WatchStoryFolders();
-  void FoldersChanged();
   void ViewerClosed();
   void ShowTitles(const std::vector<std::string>& titles);
-  // What the last pass over the folders learned: a title change reads that story alone.
-  StoryIndex learned_;
-  FolderWatcher* watcher_ = nullptr;
-  // When the first pass began to list the folders: the window's creation.
-  FolderWatcher::Moment firstListing_ = FolderWatcher::ListingStart();
-  QTimer* refreshTimer_ = nullptr;
-  bool refreshing_ = false;      // a refresh is running (its pass handles messages)
-  bool refreshAgain_ = false;    // the folders changed again while it ran
-  bool refreshWaiting_ = false;  // asked for while the viewer was shown
-  bool listFresh_ = false;       // the list was built since the window was last left
+  std::unique_ptr<CatalogueRefresh> refresh_ = MakeRefresh();
+  // What the last pass over the folders learned (kept by refresh_): a title change reads that
+  // story alone.
+  StoryIndex& learned_ = refresh_->Learned();
 };

@@ -2,26 +2,21 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QEvent>
-#include <QTimer>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "platform/Application.h"
-#include "platform/FolderWatcher.h"
+#include "ui/main/CatalogueRefresh.h"
 #include "ui/main/Principal.h"
 #include "ui/main/PrincipalText.h"
 
 using namespace Principal;
 
-// The main window following its story folders: a story copied in, changed or removed while the
-// program runs shows in the title list without a restart.
+// The main window following its story folders (CatalogueRefresh): a story copied in, changed or
+// removed while the program runs shows in the title list without a restart.
 
 namespace {
-
-// Changes come in bursts (a folder of stories copied in makes dozens): the list is built
-// again once they have settled for this long.
-constexpr int kSettleMilliseconds = 300;
 
 // The first pass run again, its titles kept aside and shown all at once when it is over. It
 // handles pending messages before each story file through the window, as every pass does.
@@ -69,54 +64,24 @@ int SameEntry(const std::vector<std::string>& before, int index,
 
 }  // namespace
 
-void TForm1::WatchStoryFolders() {
-  watcher_ = new FolderWatcher(DefaultWatchBound(), services_.folderIsRemote, this);
-  connect(watcher_, &FolderWatcher::Changed, this, [this] { FoldersChanged(); });
-  refreshTimer_ = new QTimer(this);
-  refreshTimer_->setSingleShot(true);
-  refreshTimer_->setInterval(kSettleMilliseconds);
-  connect(refreshTimer_, &QTimer::timeout, this,
-          [this] { Application::Guarded([this] { RefreshCatalogue(); }); });
-  // A folder that changed between its listing and its watch is reported at once.
-  watcher_->Watch(learned_.Folders(), firstListing_);
-  listFresh_ = true;
+std::unique_ptr<CatalogueRefresh> TForm1::MakeRefresh() {
+  CatalogueRefresh::Window window;
+  window.viewerShown = [this] { return viewer_ && viewer_->isVisible(); };
+  window.collect = [this](StoryIndex& learned) {
+    TitleCollector collector(*this);
+    CollectTitles(collector, storyRoots_, kStoryMask, learned);
+    return std::move(collector.titles);
+  };
+  window.show = [this](const std::vector<std::string>& titles) { ShowTitles(titles); };
+  return std::make_unique<CatalogueRefresh>(std::move(window), services_.folderIsRemote);
 }
 
-void TForm1::FoldersChanged() {
-  // From now on a title change walks the folders, until the list has been built again.
-  learned_.Forget();
-  refreshTimer_->start();
+void TForm1::WatchStoryFolders() {
+  refresh_->Start();
 }
 
 void TForm1::RefreshCatalogue() {
-  if (!watcher_) return;  // the window was never filled (display refused)
-  if (viewer_ && viewer_->isVisible()) {
-    refreshWaiting_ = true;
-    return;
-  }
-  if (refreshing_) {
-    refreshAgain_ = true;
-    return;
-  }
-  refreshing_ = true;
-  TitleCollector collector(*this);
-  StoryIndex fresh;
-  FolderWatcher::Moment listed;
-  // The folders watched stay watched while they are listed again: what changes in them
-  // meanwhile is reported, and the refresh runs again.
-  do {
-    refreshAgain_ = false;
-    collector.titles.clear();
-    listed = FolderWatcher::ListingStart();
-    CollectTitles(collector, storyRoots_, kStoryMask, fresh);
-  } while (refreshAgain_);
-  refreshing_ = false;
-  learned_ = std::move(fresh);
-  ShowTitles(collector.titles);
-  // A folder met for the first time is watched only now: what changed in it since it was
-  // listed is reported at once.
-  watcher_->Watch(learned_.Folders(), listed);
-  listFresh_ = true;
+  refresh_->Run();
 }
 
 // The new list replaces the old one only where it differs. The chosen title stays chosen when
@@ -136,21 +101,10 @@ void TForm1::ShowTitles(const std::vector<std::string>& titles) {
 }
 
 void TForm1::ViewerClosed() {
-  if (!refreshWaiting_) return;
-  refreshWaiting_ = false;
-  QTimer::singleShot(0, this, [this] { Application::Guarded([this] { RefreshCatalogue(); }); });
+  refresh_->ViewerClosed();
 }
 
-// Where the folders cannot be watched, they are looked at again whenever the user comes back
-// to the window after leaving it.
 void TForm1::changeEvent(QEvent* event) {
-  if (event->type() == QEvent::ActivationChange && watcher_) {
-    if (!isActiveWindow()) {
-      listFresh_ = false;
-    } else if (!listFresh_ && !watcher_->SeesEverything()) {
-      listFresh_ = true;
-      QTimer::singleShot(0, this, [this] { Application::Guarded([this] { RefreshCatalogue(); }); });
-    }
-  }
+  if (event->type() == QEvent::ActivationChange) refresh_->WindowActivation(isActiveWindow());
   QWidget::changeEvent(event);
 }
