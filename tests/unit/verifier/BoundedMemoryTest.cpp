@@ -108,6 +108,25 @@ const LongLineCase kCases[] = {
 INSTANTIATE_TEST_SUITE_P(Verifier, BoundedMemory, testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Of the page headers after a byte 26 only the lowest pages are kept, however many follow:
+// pages 2 and 3, written last after thousands of others, are still found there.
+TEST(PagesAfterEndOfText, TheLowestAreFoundAmongMoreThanAreKept) {
+  StoryWorkspace w;
+  std::string story =
+      "[TITLE]\r\nLe chat\r\n[COMMENT]\r\nUn chat.\r\n\r\n[PICTURE]\r\ncover.bmp\r\n"
+      "[PAGECOUNT]\r\n3\r\n[ITEM_1]\r\npage.png\r\n\r\n0\r\na\r\nb\r\nc\r\n\x1a\r\n";
+  for (int page = 30000; page >= 2; --page) story += "[ITEM_" + std::to_string(page) + "]\r\n";
+  w.Write("long.KRN", story);
+  const VerifierRun run = RunVerifier(w.Path(), "long.KRN");
+  // The byte 26 stands on line 17, [ITEM_30000] on line 18, [ITEM_2] on line 30016.
+  EXPECT_TRUE(HasFinding(run.output, "long.KRN:17: erreur: octet 26", "K007")) << run.output;
+  EXPECT_TRUE(HasFinding(run.output,
+                         "long.KRN:30016: erreur: pages 2 à 3 : en-têtes [ITEM_2] (ligne 30016) à "
+                         "[ITEM_3] (ligne 30015) non lus",
+                         "K058"))
+      << run.output;
+}
+
 // A story whose four pages are picture bombs: 200 MiB of a picture's headers then zeros,
 // sparse in the story's folder, or deflated in the story's pack (one picture that the four
 // pages name). Each is read only as far as the picture its headers declare can need.
