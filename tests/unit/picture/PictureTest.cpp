@@ -88,6 +88,26 @@ QByteArray WrongSignatureBmp() {
   return "XX" + Encoded(Sample(4, 4), "bmp").mid(2);
 }
 
+// The SOF0 frame header of a JPEG: its height and width, after the marker and length.
+QByteArray JpegClaiming(quint16 w, quint16 h) {
+  QByteArray d = Encoded(Sample(4, 4), "jpeg");
+  const int frame = d.indexOf("\xff\xc0");
+  crafted::PutBe(d, frame + 5, h, 2);
+  crafted::PutBe(d, frame + 7, w, 2);
+  return d;
+}
+QByteArray IconWithHugeImage() {
+  QByteArray d = Encoded(Sample(16, 16), "ico");
+  PutLe32(d, 6 + 8, 0x7ffffff0);  // the first image's size in the directory
+  return d;
+}
+QByteArray PixelsFarPastTheHeaders() {
+  QByteArray d = Encoded(Sample(4, 4), "bmp");
+  const QByteArray pixels = d.mid(54);
+  PutLe32(d, 10, 54 + (4 << 20));
+  return d.left(54) + QByteArray(4 << 20, '\0') + pixels;
+}
+
 class BadPicture : public PictureFiles, public ::testing::WithParamInterface<BadFile> {};
 
 TEST_P(BadPicture, IsRefusedWithAReadableMessage) {
@@ -104,17 +124,31 @@ TEST_P(BadPicture, IsRefusedWithAReadableMessage) {
 
 INSTANTIATE_TEST_SUITE_P(
     Crafted, BadPicture,
-    ::testing::Values(BadFile{"truncated.bmp", TruncatedBmp, "Image illisible"},
-                      BadFile{"huge-header-size.bmp", HugeHeaderBmp, "Image illisible"},
-                      BadFile{"enormous-dimensions.bmp", EnormousBmp, "Image illisible"},
-                      BadFile{"wrong-signature.bmp", WrongSignatureBmp, "Image illisible"},
-                      BadFile{"enormous-dimensions.png", EnormousPng, "Image trop grande"},
-                      BadFile{"junk.png", [] { return QByteArray(300, 'j'); }, "Image illisible"},
-                      BadFile{"empty.jpg", [] { return QByteArray(); }, "Image illisible"},
-                      BadFile{"page.tiff", [] { return Encoded(Sample(4, 4), "png"); },
-                              "Format d'image inconnu"},
-                      BadFile{"no-extension", [] { return Encoded(Sample(4, 4), "bmp"); },
-                              "Format d'image inconnu"}),
+    ::testing::Values(
+        BadFile{"truncated.bmp", TruncatedBmp, "Image illisible"},
+        BadFile{"huge-header-size.bmp", HugeHeaderBmp, "Image illisible"},
+        BadFile{"enormous-dimensions.bmp", EnormousBmp, "Image illisible"},
+        BadFile{"wrong-signature.bmp", WrongSignatureBmp, "Image illisible"},
+        BadFile{"enormous-dimensions.png", EnormousPng, "Image trop grande"},
+        BadFile{"junk.png", [] { return QByteArray(300, 'j'); }, "Image illisible"},
+        BadFile{"empty.jpg", [] { return QByteArray(); }, "Image illisible"},
+        // What the header declares is what is read: it must be a picture.
+        BadFile{"enormous-dimensions.jpg", [] { return JpegClaiming(60000, 60000); },
+                "Image trop grande"},
+        BadFile{"no-frame.jpg", [] { return QByteArray("\xff\xd8\xff\xd9"); }, "Image illisible"},
+        BadFile{"huge-image.ico", IconWithHugeImage, "Image illisible"},
+        BadFile{"pixels-far-away.bmp", PixelsFarPastTheHeaders, "Image illisible"},
+        BadFile{"bad-colour-type.png",
+                [] {
+                  QByteArray d = Encoded(Sample(4, 4), "png");
+                  d[25] = 5;
+                  crafted::PutBe(d, 29, crafted::Crc32(d.mid(12, 17)));
+                  return d;
+                },
+                "Image illisible"},
+        BadFile{"page.tiff", [] { return Encoded(Sample(4, 4), "png"); }, "Format d'image inconnu"},
+        BadFile{"no-extension", [] { return Encoded(Sample(4, 4), "bmp"); },
+                "Format d'image inconnu"}),
     [](const auto& info) {
       std::string name = info.param.name;
       for (char& c : name)
