@@ -65,6 +65,7 @@ inline constexpr char kPagesMissing[] = "K057";
 inline constexpr char kPageHeaderNotRead[] = "K058";
 inline constexpr char kTextTooWide[] = "K060";
 inline constexpr char kAmpersand[] = "K061";
+inline constexpr char kLineTimesMalformed[] = "K062";
 
 // The library: what one story file does to the others.
 inline constexpr char kNotListed[] = "K070";

@@ -6,6 +6,7 @@
 
 #include "story/CurrentStory.h"
 #include "story/StoryReaders.h"
+#include "verifier/LineTimesCheck.h"
 #include "verifier/MediaChecker.h"
 #include "verifier/PageText.h"
 
@@ -194,6 +195,7 @@ void PageChecker::CheckRecordContent(int32_t page, size_t header) {
   MediaChecker::CheckNarration(report_, lineOf(1), page, folder_, story.SoundFile);
   const std::string* texts[] = {&story.Line1Text, &story.Line2Text, &story.Line3Text};
   for (size_t k = 0; k < 3; ++k) PageText::CheckLine(report_, lineOf(3 + k), page, *texts[k]);
+  CheckLineTimes(report_, lineOf(2), page, story.ReservedLine);
 }
 
 void PageChecker::CheckMissingPages(int32_t count, size_t countLine) {
