@@ -15,7 +15,7 @@
 #include "platform/files/FilePaths.h"
 #include "story/StoryErrors.h"
 #include "story/StoryReaders.h"
-#include "tests/e2e/hostile/HostileTree.h"
+#include "tests/unit/hostile/HostileTree.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "tests/e2e/hostile/HostileTree.h"
+#include "tests/unit/hostile/HostileTree.h"
 
 #include <dirent.h>
 #include <fcntl.h>

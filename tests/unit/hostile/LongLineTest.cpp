@@ -9,7 +9,7 @@
 #include <string>
 
 #include "story/StoryReaders.h"
-#include "tests/e2e/hostile/HostileTree.h"
+#include "tests/unit/hostile/HostileTree.h"
 
 namespace {
 

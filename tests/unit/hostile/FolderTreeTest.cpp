@@ -11,7 +11,7 @@
 
 #include "story/Dirscan.h"
 #include "story/StoryReaders.h"
-#include "tests/e2e/hostile/HostileTree.h"
+#include "tests/unit/hostile/HostileTree.h"
 
 namespace {
 

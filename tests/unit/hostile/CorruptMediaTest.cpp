@@ -13,7 +13,7 @@
 
 #include "platform/MediaPlayer.h"
 #include "platform/Picture.h"
-#include "tests/e2e/hostile/HostileTree.h"
+#include "tests/unit/hostile/HostileTree.h"
 #include "tests/support/CraftedImages.h"
 
 namespace {
