@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <ostream>
@@ -96,6 +97,40 @@ TEST(SpokenText, EachCharacterMapsToTheByteItWasDecodedFrom) {
             << i << " in " << page.Text();
       }
     }
+  }
+}
+
+// Lines made of every byte value, letters and punctuation mixed: the text is valid UTF-8
+// of Length() characters, and every position gives a word of the line its character comes
+// from, at or after that character, or none.
+TEST(WordHeard, EveryPositionOfAnyBytesGivesAWordOfItsLineOrNone) {
+  Lines lines;
+  for (int b = 0; b < 256; ++b) {
+    std::string& line = lines[size_t(b % 3)];
+    line += char(b);
+    if (b % 5 == 0) line += "a'";
+    if (b % 7 == 0) line += "-\xE9";
+  }
+  const SpokenPage page = Spoken(lines);
+  std::u32string text;
+  ASSERT_TRUE(FromUtf8(page.Text(), text));
+  ASSERT_EQ(text.size(), page.Length());
+  for (int position = 1; position <= int(page.Length()); ++position) {
+    const TextPlace place = page.PlaceOf(size_t(position - 1));
+    const std::optional<WordSpan> word = WordAt(page, position);
+    if (!word) continue;
+    EXPECT_EQ(word->line, place.line) << position;
+    EXPECT_GT(word->end, place.byte) << position;
+    const auto words = LineWords(lines[size_t(word->line)]);
+    EXPECT_NE(std::find(words.begin(), words.end(), std::make_pair(word->first, word->end)),
+              words.end())
+        << position;
+    // No word of the line lies between the place and the word given.
+    for (const auto& [first, end] : words)
+      if (end > place.byte) {
+        EXPECT_EQ(first, word->first) << position;
+        break;
+      }
   }
 }
 
