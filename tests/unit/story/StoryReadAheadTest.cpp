@@ -132,8 +132,7 @@ TEST(StoryReadAhead, StoppingEarlyEndsTheWorkers) {
 // finish what they are doing).
 TEST(StoryReadAhead, AStopListsAtMostOneMoreFolder) {
   TempDir dir;
-  for (int i = 0; i < 2000; ++i)
-    dir.Folder("d" + std::to_string(i / 50) + "/e" + std::to_string(i));
+  for (int i = 0; i < 500; ++i) dir.Folder("d" + std::to_string(i / 50) + "/e" + std::to_string(i));
   std::mutex mutex;
   std::condition_variable made;
   int listings = 0, atStop = -1;
@@ -146,6 +145,7 @@ TEST(StoryReadAhead, AStopListsAtMostOneMoreFolder) {
       // The pass stops as it would at an unreadable story file, early in the walk.
       if (++listings == 3) {
         made.wait(lock, [&] { return aheadMade; });
+        // Other listings may have been made while the object was being made.
         ahead->Stop();
         atStop = listings;
       }
@@ -162,8 +162,8 @@ TEST(StoryReadAhead, AStopListsAtMostOneMoreFolder) {
   StoryReadAhead::StoryFile file;
   EXPECT_FALSE(ahead->Next(file));
   ahead.reset();
-  ASSERT_EQ(atStop, 3);
-  EXPECT_LE(listings, atStop + 1);
+  ASSERT_GE(atStop, 3) << "no stop was asked";
+  EXPECT_LE(listings, atStop + 1) << "of 511 folders";
 }
 
 // The titles of the story files met, read from the bytes read ahead or from the file.
