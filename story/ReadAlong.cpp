@@ -67,9 +67,10 @@ bool EndsWithPause(const std::string& line) {
   return i > 0 && IsPause(static_cast<unsigned char>(line[i - 1]));
 }
 
+// Whether the line says anything: more than blanks and the labels' underline marks.
 bool HasText(const std::string& line) {
   for (char c : line)
-    if (!IsBlank(static_cast<unsigned char>(c))) return true;
+    if (!IsBlank(static_cast<unsigned char>(c)) && c != '&') return true;
   return false;
 }
 

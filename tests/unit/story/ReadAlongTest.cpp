@@ -53,6 +53,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "« Bonjour »,\ndit-il"},
         TextCase{"empty and blank lines are left out", {"", "   ", "Seule ligne"}, "Seule ligne"},
         TextCase{"an empty middle line is left out", {"Un", "", "Deux"}, "Un,\nDeux"},
+        TextCase{"a line of underline marks only is left out", {"Un", " & ", "Deux"}, "Un,\nDeux"},
         TextCase{"blanks after the last word come before the added comma",
                  {"Bonjour  ", "toi !  ", "Fin"},
                  "Bonjour  ,\ntoi !  \nFin"},
