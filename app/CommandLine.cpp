@@ -8,7 +8,7 @@
 #include "platform/Settings.h"
 
 const char* const kKorindaUsage =
-    "Usage : korinda [--lecture-continue] [--] [DOSSIER...]\n"
+    "Usage : korinda [--lecture-continue] [--sans-voix] [--] [DOSSIER...]\n"
     "Lit des histoires illustrées et racontées pour les jeunes enfants.\n"
     "Les histoires sont cherchées dans le dossier du programme, puis dans\n"
     "« Histoires Korinda » des Documents de l'utilisateur, dans les dossiers de la\n"
@@ -18,6 +18,9 @@ const char* const kKorindaUsage =
     "Options :\n"
     "  --lecture-continue  coche « Lecture continue » pour cette fois, sans changer\n"
     "                      le choix enregistré : les pages tournent toutes seules\n"
+    "  --sans-voix         pour cette fois, aucune voix ne lit à haute voix les pages\n"
+    "                      qui n'ont pas d'enregistrement (voix=false dans\n"
+    "                      ~/.config/korinda/korinda.conf pour toujours)\n"
     "  -h, --help          affiche cette aide\n"
     "  --version           affiche la version\n"
     "  --                  la suite ne nomme que des dossiers, même commençant par -\n";
@@ -110,6 +113,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
       onlyFolders = true;
     } else if (argument == "--lecture-continue") {
       line.lectureContinue = true;
+    } else if (argument == "--sans-voix") {
+      line.voiceOff = true;
     } else if (argument.size() > 1 && argument[0] == '-') {
       line.action = CommandLine::Action::Wrong;
       line.wrong = "korinda : option inconnue « " + argument +

@@ -4,12 +4,15 @@
 #include <string>
 #include <vector>
 
-// `korinda [--lecture-continue] [--] [DOSSIER...]`, read once Qt has taken its own options.
+// `korinda [--lecture-continue] [--sans-voix] [--] [DOSSIER...]`, read once Qt has taken its own
+// options.
 struct CommandLine {
   enum class Action { Run, Help, Version, Wrong };
   Action action = Action::Run;
   // Checks « Lecture continue » for this run, without remembering it.
   bool lectureContinue = false;
+  // No voice reads the pages without narration in this run, whatever the settings say.
+  bool voiceOff = false;
   // The story folders named, in order.
   std::vector<std::string> folders;
   // With Action::Wrong, the one French line that says what is wrong.

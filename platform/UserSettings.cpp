@@ -6,6 +6,7 @@
 namespace {
 
 const char* const kLectureContinueKey = "lectureContinue";
+const char* const kVoiceKey = "voix";
 
 class ConfigurationFile : public UserSettings {
  public:
@@ -19,6 +20,13 @@ class ConfigurationFile : public UserSettings {
     QSettings settings = Open();
     settings.setValue(kLectureContinueKey, on);
     settings.sync();
+  }
+
+  // Only a plain "false" turns the voice off: a file that cannot be read leaves it on.
+  bool Voice() override {
+    QSettings settings = Open();
+    if (settings.status() != QSettings::NoError) return true;
+    return settings.value(kVoiceKey).toString() != QStringLiteral("false");
   }
 
  private:

@@ -13,6 +13,9 @@ class UserSettings {
   virtual bool LectureContinue() = 0;
   // Failures are silent: the choice then lasts for this run only.
   virtual void SetLectureContinue(bool on) = 0;
+  // Whether a voice reads aloud the pages that have no narration of their own: true unless
+  // the file says "voix=false". No window changes it: the program never writes it.
+  virtual bool Voice() = 0;
 };
 
 // The settings file in the user's configuration folder: $XDG_CONFIG_HOME/korinda/korinda.conf,

@@ -21,6 +21,7 @@ struct ParseCase {
   Action action;
   bool lectureContinue;
   Strings folders;
+  bool voiceOff = false;
 };
 
 void PrintTo(const ParseCase& c, std::ostream* os) {
@@ -35,6 +36,7 @@ TEST_P(Parse, ReadsOptionsAndFolders) {
   EXPECT_EQ(line.action, c.action);
   EXPECT_EQ(line.lectureContinue, c.lectureContinue);
   EXPECT_EQ(line.folders, c.folders);
+  EXPECT_EQ(line.voiceOff, c.voiceOff);
   EXPECT_EQ(line.wrong.empty(), c.action != Action::Wrong);
 }
 
@@ -44,6 +46,20 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"Nothing", {}, Action::Run, false, {}},
         ParseCase{"Folders", {"a", "/b c"}, Action::Run, false, {"a", "/b c"}},
         ParseCase{"LectureContinue", {"a", "--lecture-continue"}, Action::Run, true, {"a"}},
+        ParseCase{"SansVoix", {"--sans-voix", "a"}, Action::Run, false, {"a"}, true},
+        ParseCase{"SansVoixWithLectureContinue",
+                  {"--lecture-continue", "b", "--sans-voix"},
+                  Action::Run,
+                  true,
+                  {"b"},
+                  true},
+        ParseCase{"SansVoixAfterDoubleDashIsAFolder",
+                  {"--", "--sans-voix"},
+                  Action::Run,
+                  false,
+                  {"--sans-voix"},
+                  false},
+        ParseCase{"SansVoixMisspelt", {"--sans-voie"}, Action::Wrong, false, {}},
         ParseCase{"Help", {"a", "--help"}, Action::Help, false, {}},
         ParseCase{"ShortHelp", {"-h"}, Action::Help, false, {}},
         ParseCase{"HelpWinsOverAWrongOption", {"--x", "--help"}, Action::Help, false, {}},
@@ -131,7 +147,7 @@ TEST(Program, HelpIsAFrenchUsageNamingTheFoldersAndOptions) {
   EXPECT_EQ(run.exitCode, 0) << run.errors;
   EXPECT_EQ(run.output.rfind("Usage : korinda ", 0), 0u) << run.output;
   for (const char* part : {"DOSSIER", "KORINDA_HISTOIRES", "Histoires Korinda",
-                           "--lecture-continue", "--version", "--help"})
+                           "--lecture-continue", "--sans-voix", "--version", "--help"})
     EXPECT_NE(run.output.find(part), std::string::npos) << part << "\n" << run.output;
   EXPECT_EQ(run.errors, "");
   EXPECT_EQ(RunProgram("-h").output, run.output);

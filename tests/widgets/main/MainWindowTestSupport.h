@@ -53,7 +53,9 @@ class MemorySettings : public UserSettings {
     lectureContinue = on;
     ++writes;
   }
+  bool Voice() override { return voice; }
   bool lectureContinue = false;
+  bool voice = true;
   int writes = 0;
 };
 
