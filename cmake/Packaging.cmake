@@ -130,6 +130,7 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS
     "libc6 (>= 2.34), libgcc-s1 (>= 3.0), libstdc++6 (>= 11), \
 libqt6core6 (>= 6.4.0), libqt6gui6 (>= 6.4.0), libqt6widgets6 (>= 6.4.0), qt6-qpa-plugins, \
 libsdl2-2.0-0 (>= 2.0.12), libsdl2-mixer-2.0-0 (>= 2.0.4), libzip4 (>= 1.7.0), \
+libespeak-ng1 (>= 1.49), espeak-ng-data, \
 fonts-liberation | fonts-liberation2")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS OFF)
 # Without it Qt runs a Wayland session's program through XWayland.

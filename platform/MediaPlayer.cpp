@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/MediaPlayer.h"
 
-#include <SDL.h>
-#include <SDL_mixer.h>
 #include <dlfcn.h>
 #include <strings.h>
 #include <sys/stat.h>
@@ -16,83 +14,11 @@
 #include <vector>
 
 #include "platform/NarrationFile.h"
+#include "platform/SoundLibraries.h"
+#include "platform/VoicePlayback.h"
 #include "platform/files/FilePaths.h"
 
 namespace {
-
-// The sound libraries are loaded when first needed rather than with the program: SDL to count
-// the devices (see StartCountingSoundDevices), SDL_mixer and the codecs it brings when a
-// narration is first opened. A library that cannot be loaded leaves its table null.
-template <typename Function>
-bool Bind(void* library, const char* name, Function& function) {
-  function = reinterpret_cast<Function>(dlsym(library, name));
-  return function != nullptr;
-}
-
-struct SdlLibrary {
-  decltype(&SDL_SetHint) SetHint;
-  decltype(&SDL_InitSubSystem) InitSubSystem;
-  decltype(&SDL_QuitSubSystem) QuitSubSystem;
-  decltype(&SDL_GetError) GetError;
-  decltype(&SDL_GetNumAudioDevices) GetNumAudioDevices;
-  decltype(&SDL_OpenAudioDevice) OpenAudioDevice;
-  decltype(&SDL_CloseAudioDevice) CloseAudioDevice;
-  decltype(&SDL_RWFromConstMem) RWFromConstMem;
-  decltype(&SDL_TLSCleanup) TLSCleanup;  // null before SDL 2.0.16
-};
-
-struct MixerLibrary {
-  decltype(&Mix_Init) Init;
-  decltype(&Mix_Quit) Quit;
-  decltype(&Mix_OpenAudio) OpenAudio;
-  decltype(&Mix_CloseAudio) CloseAudio;
-  decltype(&Mix_LoadMUSType_RW) LoadMUSType_RW;
-  decltype(&Mix_FreeMusic) FreeMusic;
-  decltype(&Mix_PlayMusic) PlayMusic;
-  decltype(&Mix_HaltMusic) HaltMusic;
-  decltype(&Mix_PlayingMusic) PlayingMusic;
-  decltype(&Mix_HookMusicFinished) HookMusicFinished;
-};
-
-// Thread-safe: the device count may load it on a thread of its own.
-const SdlLibrary* Sdl() {
-  static const SdlLibrary* const sdl = []() -> const SdlLibrary* {
-    static SdlLibrary table;
-    void* library = dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
-    if (!library) return nullptr;
-    const bool bound = Bind(library, "SDL_SetHint", table.SetHint) &&
-                       Bind(library, "SDL_InitSubSystem", table.InitSubSystem) &&
-                       Bind(library, "SDL_QuitSubSystem", table.QuitSubSystem) &&
-                       Bind(library, "SDL_GetError", table.GetError) &&
-                       Bind(library, "SDL_GetNumAudioDevices", table.GetNumAudioDevices) &&
-                       Bind(library, "SDL_OpenAudioDevice", table.OpenAudioDevice) &&
-                       Bind(library, "SDL_CloseAudioDevice", table.CloseAudioDevice) &&
-                       Bind(library, "SDL_RWFromConstMem", table.RWFromConstMem);
-    Bind(library, "SDL_TLSCleanup", table.TLSCleanup);
-    return bound ? &table : nullptr;
-  }();
-  return sdl;
-}
-
-const MixerLibrary* Mixer() {
-  static const MixerLibrary* const mixer = []() -> const MixerLibrary* {
-    static MixerLibrary table;
-    void* library = dlopen("libSDL2_mixer-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
-    if (!library) return nullptr;
-    const bool bound = Bind(library, "Mix_Init", table.Init) &&
-                       Bind(library, "Mix_Quit", table.Quit) &&
-                       Bind(library, "Mix_OpenAudio", table.OpenAudio) &&
-                       Bind(library, "Mix_CloseAudio", table.CloseAudio) &&
-                       Bind(library, "Mix_LoadMUSType_RW", table.LoadMUSType_RW) &&
-                       Bind(library, "Mix_FreeMusic", table.FreeMusic) &&
-                       Bind(library, "Mix_PlayMusic", table.PlayMusic) &&
-                       Bind(library, "Mix_HaltMusic", table.HaltMusic) &&
-                       Bind(library, "Mix_PlayingMusic", table.PlayingMusic) &&
-                       Bind(library, "Mix_HookMusicFinished", table.HookMusicFinished);
-    return bound ? &table : nullptr;
-  }();
-  return mixer;
-}
 
 // Music exists only once the mixer is loaded.
 struct MusicDeleter {
@@ -180,17 +106,20 @@ class AudioOutput {
     player_ = nullptr;
     ended_ = nullptr;
   }
+  // The music or the voice that `player` started still plays.
   bool Playing(const void* player) const {
-    return player_ == player && deviceOpen_ && Mixer()->PlayingMusic();
+    return player_ == player && deviceOpen_ && SomethingPlays();
   }
+  static bool SomethingPlays() { return Mixer()->PlayingMusic() || voice_playback::Playing(); }
 
   // On the application's thread, after the mixer said that music stopped: if the music that
   // a player started is no longer playing, it played to its end (a Stop would have made it
-  // forget it first); then the device closes unless music plays again.
+  // forget it first), unless it was a voice whose making was given up; then the device closes
+  // unless music plays again.
   void OnMusicStopped() {
     std::function<void()> ended;
     if (player_ && !Playing(player_)) {
-      ended = std::move(ended_);
+      if (!voice_playback::GivenUp()) ended = std::move(ended_);
       Forget(player_);
     }
     CloseIfSilent();
@@ -199,7 +128,8 @@ class AudioOutput {
 
   // Closes the device unless music plays (it may have started again since it stopped).
   void CloseIfSilent() {
-    if (!deviceOpen_ || Mixer()->PlayingMusic()) return;
+    if (!deviceOpen_ || SomethingPlays()) return;
+    voice_playback::Halt();
     for (MusicPtr* music : players_) music->reset();
     Mixer()->HookMusicFinished(nullptr);
     Mixer()->CloseAudio();
@@ -209,6 +139,7 @@ class AudioOutput {
   ~AudioOutput() {
     if (deviceOpen_) {
       Mixer()->HookMusicFinished(nullptr);
+      voice_playback::Halt();
       Mixer()->HaltMusic();
       Mixer()->CloseAudio();
     }
@@ -221,8 +152,11 @@ class AudioOutput {
 
   static void ApplicationEnding() {
     AudioOutput& output = Instance();
-    // Takes the device's lock: once it returns, the hook neither runs nor will run.
-    if (output.deviceOpen_) Mixer()->HookMusicFinished(nullptr);
+    // Takes the device's lock: once it returns, the hooks neither run nor will run.
+    if (output.deviceOpen_) {
+      Mixer()->HookMusicFinished(nullptr);
+      voice_playback::Halt();
+    }
     output.watching_ = false;
   }
 
@@ -304,6 +238,7 @@ TMediaPlayer::~TMediaPlayer() {
 
 void TMediaPlayer::Open() {
   AudioOutput::Instance().Forget(this);
+  if (voice_playback::Halt()) MusicStopped();
   impl_->music.reset();
   impl_->path.clear();
   struct stat st;
@@ -317,6 +252,7 @@ void TMediaPlayer::Play() {
   if (impl_->path.empty()) throw MediaError("Aucun périphérique MCI ouvert");
   if (!impl_->music) impl_->Load(std::string(impl_->path), std::move(impl_->sound));
   AudioOutput::Instance().Forget(this);
+  if (voice_playback::Halt()) MusicStopped();
   AudioOutput::Instance().WatchForSilence();
   if (Mixer()->PlayMusic(impl_->music.get(), 0) == 0)
     AudioOutput::Instance().Started(this, [this] { NotifyEnded(); });
@@ -325,6 +261,29 @@ void TMediaPlayer::Play() {
 void TMediaPlayer::Stop() {
   AudioOutput::Instance().Forget(this);
   if (impl_->music) Mixer()->HaltMusic();
+  // The mixer says nothing of a voice taken off: the device closes the same way.
+  if (voice_playback::Halt()) MusicStopped();
+}
+
+void TMediaPlayer::PlayVoice(std::shared_ptr<SpeechStream> voice, int sampleRate) {
+  AudioOutput& output = AudioOutput::Instance();
+  output.Forget(this);
+  if (!voice || sampleRate <= 0) {
+    Stop();
+    return;
+  }
+  output.OpenDevice();
+  if (Mixer()->PlayingMusic()) Mixer()->HaltMusic();
+  output.WatchForSilence();
+  if (!voice_playback::Start(std::move(voice), sampleRate, &MusicStopped)) {
+    MusicStopped();  // the device closes again
+    NoOutput(Sdl()->GetError());
+  }
+  output.Started(this, [this] { NotifyEnded(); });
+}
+
+int64_t TMediaPlayer::PlayedSamples() const {
+  return voice_playback::PlayedSamples();
 }
 
 bool TMediaPlayer::IsPlaying() const {

@@ -1,9 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
+
+class SpeechStream;
 
 // An error of the media system: a French sentence naming the file and what is wrong, the
 // media library's own message only as a detail after it.
@@ -42,8 +46,20 @@ class TMediaPlayer {
   // Plays the open file (from its beginning right after Open) and returns at once. Throws
   // MediaError "Aucun périphérique MCI ouvert" when nothing is open.
   virtual void Play();
-  // Halts the open file's playing; does nothing when nothing is open.
+  // Halts the open file's playing, or the voice's; does nothing when nothing plays.
   virtual void Stop();
+  // Plays a synthetic voice as the narration, from its stream as it is made (mono signed
+  // 16-bit samples at `sampleRate`), and returns at once; what played before stops. It counts
+  // as the narration Play starts: IsPlaying, Stop, the end reported to SetOnEnded, and a later
+  // Open or Play that replaces it. A voice waiting for its next sound to be made plays silence
+  // meanwhile; a voice whose stream is cancelled stops, and its end is not reported. Stop,
+  // Open and Play cancel its stream. Throws MediaError when there is no sound output, as Open
+  // does; a null stream only stops what plays. The open file, if any, stays open.
+  virtual void PlayVoice(std::shared_ptr<SpeechStream> voice, int sampleRate);
+  // How many samples (at its own rate) of the voice that PlayVoice last started have been
+  // handed to the sound device: what is being heard, which a highlight can follow. Ends at the
+  // voice's length when it played to its end; 0 before any voice.
+  virtual int64_t PlayedSamples() const;
   // Whether a file is open (the last Open succeeded).
   virtual bool IsOpen() const;
   // Whether the narration that the last Play started still plays: not stopped, not at its
