@@ -1,7 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <QApplication>
-#include <QCheckBox>
-#include <QComboBox>
 #include <QIcon>
 #include <QTimer>
 #include <cstdlib>
@@ -45,14 +43,14 @@ ProgramWindows CreateWindows(CurrentStory& story, Screen& screen, TForm1Services
   windows.viewer = std::make_unique<TForm2>(story, windows.main->Player(), screen);
   windows.main->SetViewer(windows.viewer.get());
   // « Lecture continue » on the main window drives the viewer's automatic page turn.
-  windows.viewer->SetAutoTurn(windows.main->CheckBox1->isChecked());
-  QObject::connect(windows.main->CheckBox1, &QCheckBox::toggled, windows.viewer.get(),
+  TForm2* viewer = windows.viewer.get();
+  viewer->SetAutoTurn(windows.main->LectureContinueChecked());
+  QObject::connect(windows.main.get(), &TForm1::LectureContinueChanged, viewer,
                    &TForm2::SetAutoTurn);
   // The first page of the chosen story is decoded while the reader has not yet pressed
   // « Lecture »: the main window's own handler of the choice runs first.
-  TForm2* viewer = windows.viewer.get();
   viewer->DecodePageAhead();
-  QObject::connect(windows.main->ComboBox1, &QComboBox::activated, viewer,
+  QObject::connect(windows.main.get(), &TForm1::StoryChosen, viewer,
                    [viewer] { viewer->DecodePageAhead(); });
   return windows;
 }

@@ -276,8 +276,10 @@ void TForm1::ConnectHandlers() {
   OutlookBtn1->SetOnClick(
       [this](TOutlookBtn&) { Application::Guarded([this] { OutlookBtn1Click(); }); });
   // Only the user's choice counts: a selection made from code raises nothing.
-  connect(ComboBox1, &QComboBox::activated, this,
-          [this] { Application::Guarded([this] { ComboBox1Change(); }); });
+  connect(ComboBox1, &QComboBox::activated, this, [this] {
+    Application::Guarded([this] { ComboBox1Change(); });
+    emit StoryChosen();
+  });
   // The window's help context: the help key anywhere in it opens topic 1.
   auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
   connect(help, &QShortcut::activated, this,

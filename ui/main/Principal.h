@@ -78,11 +78,19 @@ class TForm1 : public QWidget, public CatalogueHost {
   void CheckBox1Click();
   // `korinda --lecture-continue`: the box is checked for this run, nothing is remembered.
   void CheckLectureContinueForThisRun();
+  bool LectureContinueChecked() const;
 
   // Builds the title list again from the story folders as they stand, in the background of the
   // event loop, keeping the chosen title when it is still there. Waits while the viewer is
   // shown: it runs once the viewer has closed.
   void RefreshCatalogue();
+
+ signals:
+  // « Lecture continue » was checked or unchecked: by the user, from the settings or for this
+  // run.
+  void LectureContinueChanged(bool on);
+  // The user chose a title, and the window has loaded its story (summary, current story).
+  void StoryChosen();
 
  protected:
   void showEvent(QShowEvent* event) override;

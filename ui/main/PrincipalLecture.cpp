@@ -22,6 +22,7 @@ void TForm1::CreateLectureBox() {
   CheckBox1->setToolTip(QStringLiteral("Les pages tournent toutes seules"));
   // Read once, at start; a setting that cannot be read leaves the box unchecked.
   if (services_.settings) CheckBox1->setChecked(services_.settings->LectureContinue());
+  connect(CheckBox1, &QCheckBox::toggled, this, &TForm1::LectureContinueChanged);
   // Only the user's own change is remembered: a change made from code raises nothing.
   connect(CheckBox1, &QCheckBox::clicked, this,
           [this] { Application::Guarded([this] { CheckBox1Click(); }); });
@@ -33,4 +34,8 @@ void TForm1::CheckBox1Click() {
 
 void TForm1::CheckLectureContinueForThisRun() {
   CheckBox1->setChecked(true);
+}
+
+bool TForm1::LectureContinueChecked() const {
+  return CheckBox1->isChecked();
 }

@@ -85,9 +85,15 @@ TEST_F(MainWindowCatalogue, ChoosingAnotherTitleLoadsThatStory) {
                                         "b.bmp", "[PAGECOUNT]", "7"});
   auto form = Create();
   story.PageNumber = 3;  // where the viewer was left
+  // What the program does next with a choice (decoding its first page ahead) finds the chosen
+  // story already loaded.
+  std::vector<std::string> loadedWhenChosen;
+  QObject::connect(form.get(), &TForm1::StoryChosen,
+                   [&] { loadedWhenChosen.push_back(story.StoryFile); });
 
   ChooseTitle(*form, 1);
 
+  EXPECT_EQ(loadedWhenChosen, Lines{folder.PathOf("histoires/b.KRN")});
   EXPECT_EQ(form->Memo1->toPlainText(), "Second\n");
   EXPECT_EQ(ShownCover(*form), second);
   EXPECT_EQ(story.PageCount, 7);

@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
+#include <vector>
 
 #include "MainWindowTestSupport.h"
 #include "platform/Application.h"
@@ -53,6 +54,7 @@ TEST_F(LectureBox, OnlyTheUsersOwnChangeIsRemembered) {
   EXPECT_FALSE(form->CheckBox1->isChecked());
   EXPECT_FALSE(settings->lectureContinue);
   EXPECT_EQ(settings->writes, 1);
+  EXPECT_FALSE(form->LectureContinueChecked());
   // From the keyboard: Alt+C, wherever the focus is.
   QApplication::setActiveWindow(form.get());
   form->ComboBox1->setFocus();
@@ -71,8 +73,13 @@ TEST_F(LectureBox, OnlyTheUsersOwnChangeIsRemembered) {
 TEST_F(LectureBox, TheCommandLineChecksItForThisRunOnly) {
   auto settings = std::make_shared<MemorySettings>();
   const auto form = NewForm(settings);
+  std::vector<bool> told;
+  QObject::connect(form.get(), &TForm1::LectureContinueChanged,
+                   [&](bool on) { told.push_back(on); });
   form->CheckLectureContinueForThisRun();
   EXPECT_TRUE(form->CheckBox1->isChecked());
+  EXPECT_TRUE(form->LectureContinueChecked());
+  EXPECT_EQ(told, std::vector<bool>{true}) << "the viewer follows the box";
   EXPECT_FALSE(settings->lectureContinue);
   EXPECT_EQ(settings->writes, 0);
 }
