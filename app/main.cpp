@@ -19,6 +19,8 @@
 #include "platform/Settings.h"
 #include "platform/SingleInstance.h"
 #include "platform/StoryRoots.h"
+#include "platform/UserSettings.h"
+#include "platform/speech/EspeakVoice.h"
 #include "resources/Resources.h"
 #include "story/CurrentStory.h"
 #include "ui/main/Principal.h"
@@ -127,8 +129,12 @@ int main(int argc, char** argv) {
   CurrentStory story;
   QtScreen screen;
   ProgramWindows windows;
+  TForm1Services services = ServicesForFolders(commandLine.folders);
+  // The voice for pages without narration: on unless the settings or the command line say
+  // otherwise; the synthesiser itself is loaded on the first page it reads.
+  const bool voice = !commandLine.voiceOff && (!services.settings || services.settings->Voice());
   try {
-    windows = CreateWindowsUnderSplash(story, screen, ServicesForFolders(commandLine.folders));
+    windows = CreateWindowsUnderSplash(story, screen, std::move(services));
   } catch (const std::exception& error) {
     // Nothing can run without the windows: report why, then end.
     Application::ShowException(error);
@@ -139,6 +145,7 @@ int main(int argc, char** argv) {
   // hidden by then, and the help window does not count.
   QApplication::setQuitOnLastWindowClosed(true);
   if (commandLine.lectureContinue) windows.main->CheckLectureContinueForThisRun();
+  if (voice) windows.viewer->SetVoice([]() -> SpeechVoice* { return &FrenchVoice(); });
   windows.main->show();
   QApplication::exec();
   return 0;

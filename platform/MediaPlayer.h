@@ -60,6 +60,9 @@ class TMediaPlayer {
   // handed to the sound device: what is being heard, which a highlight can follow. Ends at the
   // voice's length when it played to its end; 0 before any voice.
   virtual int64_t PlayedSamples() const;
+  // How far the narration that Play started has played, in seconds; negative when nothing
+  // plays or the media library cannot tell (MediaPlayerPosition.cpp).
+  virtual double PlayPosition() const;
   // Whether a file is open (the last Open succeeded).
   virtual bool IsOpen() const;
   // Whether the narration that the last Play started still plays: not stopped, not at its

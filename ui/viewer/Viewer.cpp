@@ -14,6 +14,7 @@
 #include "ui/viewer/CaptionLabel.h"
 #include "ui/viewer/ImageControl.h"
 #include "ui/viewer/ViewerAutoTurn.h"
+#include "ui/viewer/ViewerReadAlong.h"
 #include "ui/viewer/ViewerSwipe.h"
 
 namespace {
@@ -85,6 +86,7 @@ TForm2::TForm2(CurrentStory& story, TMediaPlayer& player, Screen& screen, QWidge
   setFont(font);
   CreateControls();
   ConnectControls();
+  CreateReadAlong();
   CreateAutoTurn();
   CreateSwipe();
   screen_.NotifyChanges(this, [this] { ScreenChanged(); });
@@ -142,14 +144,21 @@ void TForm2::ConnectControls() {
 void TForm2::CreateAutoTurn() {
   TAutoTurn::Viewer viewer;
   viewer.canTurn = [this] { return CanTurnByItself(); };
-  viewer.narrationPlaying = [this] { return NarrationEnabled() && player_.IsPlaying(); };
+  viewer.narrationPlaying = [this] {
+    return readAlong_->Speaking() || (NarrationEnabled() && player_.IsPlaying());
+  };
   viewer.turn = [this] { Dispatch([this] { TurnPage(TDirection::Forward); }); };
   viewer.boxShown = [this]() -> QWidget* {
     QWidget* modal = QApplication::activeModalWidget();
     return modal == this ? nullptr : modal;
   };
   autoTurn_ = new TAutoTurn(std::move(viewer), this);
-  player_.SetOnEnded([this] { Dispatch([this] { autoTurn_->NarrationEnded(); }); });
+  player_.SetOnEnded([this] {
+    Dispatch([this] {
+      readAlong_->Stop();
+      autoTurn_->NarrationEnded();
+    });
+  });
   // The player belongs to the main window and outlives this window.
   connect(autoTurn_, &QObject::destroyed, [player = &player_] { player->SetOnEnded({}); });
 }
@@ -200,6 +209,8 @@ void TForm2::setVisible(bool visible) {
   }
   QDialog::setVisible(visible);
   if (!visible && autoTurn_) autoTurn_->Stop();
+  // Hidden otherwise than by leaving (which stops it first), the voice stops too.
+  if (!visible && readAlong_ && readAlong_->Speaking()) Dispatch([this] { StopNarration(); });
 }
 
 void TForm2::FillScreen() {

@@ -10,7 +10,9 @@
 #include "ui/viewer/ViewerDirection.h"
 
 class Screen;
+class SpeechVoice;
 class TAutoTurn;
+class TReadAlong;
 class TCaptionLabel;
 class TImageControl;
 class TMediaPlayer;
@@ -45,7 +47,10 @@ class TForm2 : public QDialog {
   // the overlay controls hidden; the screen still shows what it showed.
   void LoadPage();
   void ShowPageControls();
+  // The page's narration, or on a page without one its lines read aloud by the voice: as
+  // Space and a click on a line ask.
   void PlayNarration();
+  // Stops the narration or the voice, and the marks that follow it.
   void StopNarration();
   void TurnPage(TDirection direction);
   void LeaveViewer();
@@ -67,6 +72,10 @@ class TForm2 : public QDialog {
   // « Lecture continue »: the pages turn by themselves while it is on (TAutoTurn).
   void SetAutoTurn(bool on);
   TAutoTurn& AutoTurn();
+  // The voice that reads the pages without narration, made when it is first needed; without
+  // one (as the viewer starts) those pages stay silent.
+  void SetVoice(std::function<SpeechVoice*()> voice);
+  TReadAlong& ReadAlong();
   // Decodes the picture of page PageNumber ahead, so that the next showing finds it ready:
   // run when a title has been chosen.
   void DecodePageAhead();
@@ -108,6 +117,12 @@ class TForm2 : public QDialog {
   void ConnectControls();
   void CreateAutoTurn();
   void CreateSwipe();
+  void CreateReadAlong();
+  // Marks characters [first, end) of line `line` (0 to 2) alone, or none when line < 0.
+  void MarkLine(int line, size_t first, size_t end);
+  // What a page plays when it is shown: its narration; its lines read aloud only while the
+  // pages turn by themselves.
+  void PlayShownPage();
   bool CanTurnByItself() const;
   // Gives the window the primary screen's whole rectangle.
   void FillScreen();
@@ -135,6 +150,7 @@ class TForm2 : public QDialog {
   bool closePending_ = false;
   bool activationPending_ = false;
   TAutoTurn* autoTurn_ = nullptr;
+  TReadAlong* readAlong_ = nullptr;
   bool aheadPending_ = false;
   // The page picture's path as resolved by the last LoadPage.
   std::string pagePicture_;

@@ -28,8 +28,12 @@ class QtTurnTimer : public TurnTimer {
 
 }  // namespace
 
+std::unique_ptr<TurnTimer> NewQtTurnTimer() {
+  return std::make_unique<QtTurnTimer>();
+}
+
 TAutoTurn::TAutoTurn(Viewer viewer, QObject* parent)
-    : QObject(parent), viewer_(std::move(viewer)), timer_(std::make_unique<QtTurnTimer>()) {}
+    : QObject(parent), viewer_(std::move(viewer)), timer_(NewQtTurnTimer()) {}
 
 void TAutoTurn::SetEnabled(bool on) {
   enabled_ = on;

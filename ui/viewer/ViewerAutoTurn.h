@@ -16,6 +16,9 @@ class TurnTimer {
   virtual void Stop() = 0;
 };
 
+// The program's timer: a single-shot QTimer.
+std::unique_ptr<TurnTimer> NewQtTurnTimer();
+
 // « Lecture continue »: the viewer turns to the next page by itself, about 2 s after a page's
 // narration has ended, or about 6 s after a page without narration was shown. Every page
 // shown and every action of the reader starts the wait again from that moment; leaving the

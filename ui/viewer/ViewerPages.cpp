@@ -12,6 +12,7 @@
 #include "ui/viewer/StoryText.h"
 #include "ui/viewer/Viewer.h"
 #include "ui/viewer/ViewerAutoTurn.h"
+#include "ui/viewer/ViewerReadAlong.h"
 
 namespace {
 
@@ -115,15 +116,28 @@ void TForm2::ShowPageControls() {
   autoTurn_->Restart();
 }
 
+// A recording always comes first: the voice reads only pages that have none, and like the
+// recording it needs a sound device. Asked again, it reads again from the start.
 void TForm2::PlayNarration() {
-  if (!NarrationEnabled()) return;
-  player_.Open();
-  player_.Play();
+  if (NarrationEnabled()) {
+    player_.Open();
+    player_.Play();
+    readAlong_->FollowNarration(story_.ReservedLine);
+  } else if (story_.SoundDevicePresent) {
+    if (!readAlong_->Speak(story_.Line1Text, story_.Line2Text, story_.Line3Text)) return;
+  } else {
+    return;
+  }
   autoTurn_->Restart();
 }
 
 void TForm2::StopNarration() {
-  if (NarrationEnabled()) player_.Stop();
+  if (NarrationEnabled() || readAlong_->Speaking()) player_.Stop();
+  readAlong_->Stop();
+}
+
+void TForm2::PlayShownPage() {
+  if (NarrationEnabled() || autoTurn_->Enabled()) PlayNarration();
 }
 
 // Shows the page PageNumber at once, without a transition: the page picture becomes the
@@ -141,7 +155,7 @@ void TForm2::FormActivate() {
     Pic->LoadBgPicture(pagePicture_);
   ShowPageControls();
   QueueDecodeAhead();
-  PlayNarration();
+  PlayShownPage();
 }
 
 // The transition handles input between its frames, so this runs nested inside itself: a
@@ -160,7 +174,7 @@ void TForm2::TurnPage(TDirection direction) {
   if (Pic->TransitionProgress() != 100) return;
   ShowPageControls();
   QueueDecodeAhead();
-  PlayNarration();
+  PlayShownPage();
 }
 
 void TForm2::LeaveViewer() {

@@ -34,6 +34,13 @@ void CountingPlayer::Stop() {
   playing_ = false;
 }
 
+void CountingPlayer::PlayVoice(std::shared_ptr<SpeechStream> stream, int sampleRate) {
+  calls.push_back("Voice " + std::to_string(sampleRate));
+  voice = std::move(stream);
+  samplesPlayed = 0;
+  playing_ = voice != nullptr;
+}
+
 void CountingPlayer::End() {
   if (!playing_) return;
   playing_ = false;

@@ -23,13 +23,20 @@ class CountingPlayer : public TMediaPlayer {
   void Open() override;
   void Play() override;
   void Stop() override;
+  void PlayVoice(std::shared_ptr<SpeechStream> voice, int sampleRate) override;
   bool IsOpen() const override { return open_; }
   bool IsPlaying() const override { return playing_; }
-  // The narration that plays reaches its end.
+  int64_t PlayedSamples() const override { return samplesPlayed; }
+  double PlayPosition() const override { return playing_ ? seconds : -1; }
+  // The narration (or voice) that plays reaches its end.
   void End();
 
-  std::vector<std::string> calls;  // "Open <FileName>", "Play", "Stop"
+  std::vector<std::string> calls;  // "Open <FileName>", "Play", "Stop", "Voice <rate>"
   bool failOpen = false;
+  // What the sound device has played: of the voice, in samples; of the narration, in seconds.
+  int64_t samplesPlayed = 0;
+  double seconds = 0;
+  std::shared_ptr<SpeechStream> voice;
   std::function<void()> onPlay;  // runs inside every Play
 
  private:
