@@ -59,12 +59,11 @@ class PictureFile {
   FileRead Open(const std::string& path, std::string& why) {
     fd_ = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd_ < 0 && errno == ENOTDIR) {
-      bool missing = false;
-      packed_ = OpenPackedFile(path, kMaxFileBytes, why, missing);
+      FileError failure;
+      packed_ = OpenPackedFile(path, kMaxFileBytes, failure);
       if (packed_) return FileRead::Done;
-      return missing               ? FileRead::Missing
-             : why == kEntryTooBig ? FileRead::TooBig
-                                   : FileRead::Unreadable;
+      why = failure.reason;
+      return failure.kind;
     }
     if (fd_ < 0) {
       if (errno == ENOENT) return FileRead::Missing;
@@ -89,9 +88,13 @@ class PictureFile {
     while (!atEnd_ && data_.size() < size) {
       const qsizetype filled = data_.size();
       data_.resize(filled + qsizetype(std::min<qint64>(kChunk, size - filled)));
-      const long n = ReadSome(data_.data() + filled, size_t(data_.size() - filled), why);
+      FileError failure;
+      const long n = ReadSome(data_.data() + filled, size_t(data_.size() - filled), failure);
       data_.resize(filled + std::max<qsizetype>(n, 0));
-      if (n < 0) return why == kEntryTooBig ? FileRead::TooBig : FileRead::Unreadable;
+      if (n < 0) {
+        why = failure.reason;
+        return failure.kind;
+      }
       atEnd_ = n == 0;
     }
     return FileRead::Done;
@@ -101,13 +104,13 @@ class PictureFile {
   bool AtEnd() const { return atEnd_; }
 
  private:
-  long ReadSome(char* buffer, size_t size, std::string& why) {
-    if (packed_) return packed_->Read(buffer, size, why);
+  long ReadSome(char* buffer, size_t size, FileError& failure) {
+    if (packed_) return packed_->Read(buffer, size, failure);
     for (;;) {
       const ssize_t n = read(fd_, buffer, size);
       if (n >= 0) return long(n);
       if (errno == EINTR) continue;
-      why = FileErrorReason(errno);
+      failure = UnreadableFile(errno);
       return -1;
     }
   }

@@ -60,8 +60,8 @@ bool PackChecker::Check(const std::string& path) {
 // one past the bound shows only there.
 void PackChecker::CheckStoryEntry(const std::string& packPath, size_t index,
                                   const std::string& where) {
-  std::string error;
-  const std::shared_ptr<const StoryPack> pack = CachedPack(packPath, error);
+  FileError error{FileRead::Unreadable, {}};
+  const std::shared_ptr<const StoryPack> pack = CachedPack(packPath, error.reason);
   std::unique_ptr<PackEntryReader> reader =
       pack ? pack->OpenEntry(index, kMaxPackedStoryBytes, error) : nullptr;
   std::vector<char> chunk(64 * 1024);
@@ -69,13 +69,13 @@ void PackChecker::CheckStoryEntry(const std::string& packPath, size_t index,
   while (reader && (got = reader->Read(chunk.data(), chunk.size(), error)) > 0) {
   }
   if (got >= 0) return;
-  if (error == kEntryTooBig)
+  if (error.kind == FileRead::TooBig)
     report_.Add(where, 0, Severity::Error, finding::kPackEntryTooBig,
                 "fichier d'histoire de plus de " + std::to_string(kMaxPackedStoryBytes >> 20) +
                     " Mo une fois décompressé : Korinda s'arrête là et ne lit pas la suite");
   else
     report_.Add(where, 0, Severity::Error, finding::kPackEntryUnreadable,
-                "le fichier ne peut pas être lu dans l'archive (" + error +
+                "le fichier ne peut pas être lu dans l'archive (" + error.reason +
                     ") : Korinda le traite comme un fichier illisible");
 }
 

@@ -31,21 +31,6 @@ namespace {
 
 constexpr size_t kChunk = 64 * 1024;
 
-std::string SystemReason(int errnum) {
-  switch (errnum) {
-    case ENOENT:
-    case ENOTDIR:
-      return "fichier introuvable";
-    case EACCES:
-    case EPERM:
-      return "accès refusé";
-    case EISDIR:
-      return "c'est un dossier";
-    default:
-      return std::string("erreur du système (") + strerror(errnum) + ")";
-  }
-}
-
 // What is wrong with an archive or an entry, in French, for libzip's error code.
 std::string ArchiveReason(int code, int systemError) {
   switch (code) {
@@ -70,7 +55,7 @@ std::string ArchiveReason(int code, int systemError) {
     case ZIP_ER_OPEN:
     case ZIP_ER_READ:
     case ZIP_ER_SEEK:
-      return systemError ? SystemReason(systemError) : "erreur de lecture";
+      return systemError ? FileErrorReason(systemError) : "erreur de lecture";
     default: {
       zip_error_t error;
       zip_error_init_with_code(&error, code);
@@ -81,8 +66,9 @@ std::string ArchiveReason(int code, int systemError) {
   }
 }
 
-std::string ArchiveReason(zip_error_t* error) {
-  return ArchiveReason(zip_error_code_zip(error), zip_error_code_system(error));
+// An entry that cannot be read, for libzip's error.
+FileError ArchiveError(zip_error_t* error) {
+  return UnreadableFile(ArchiveReason(zip_error_code_zip(error), zip_error_code_system(error)));
 }
 
 }  // namespace
@@ -100,7 +86,7 @@ class PackEntryStream : public PackEntryReader {
     zip_fclose(file_);
   }
 
-  long Read(char* buffer, size_t size, std::string& error) override {
+  long Read(char* buffer, size_t size, FileError& error) override {
     if (size == 0) return 0;
     std::lock_guard<std::mutex> hold(archive_->lock);
     // One byte more than the bound is asked for, so that an entry longer than its bound is
@@ -112,18 +98,18 @@ class PackEntryStream : public PackEntryReader {
     while (n < wanted) {
       const zip_int64_t got = zip_fread(file_, buffer + n, wanted - n);
       if (got < 0) {
-        error = ArchiveReason(zip_file_get_error(file_));
+        error = ArchiveError(zip_file_get_error(file_));
         return -1;
       }
       if (got == 0) break;
       n += uint64_t(got);
     }
     if (uint64_t(n) > left_) {
-      error = kEntryTooBig;
+      error = FileTooBig();
       return -1;
     }
     if (uint64_t(n) > declaredLeft_) {
-      error = ArchiveReason(ZIP_ER_INCONS, 0);
+      error = UnreadableFile(ArchiveReason(ZIP_ER_INCONS, 0));
       return -1;
     }
     left_ -= n;
@@ -144,7 +130,7 @@ std::shared_ptr<StoryPack> StoryPack::Open(const std::string& path, std::string&
   // Opened without blocking: a FIFO or a device under a pack's name is refused, not waited on.
   const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) {
-    error = SystemReason(errno);
+    error = FileErrorReason(errno);
     return nullptr;
   }
   struct stat st;
@@ -152,9 +138,9 @@ std::shared_ptr<StoryPack> StoryPack::Open(const std::string& path, std::string&
     const int why = errno;
     const bool statFailed = fstat(fd, &st) != 0;
     close(fd);
-    error = statFailed            ? SystemReason(why)
-            : S_ISDIR(st.st_mode) ? SystemReason(EISDIR)
-                                  : "ce n'est pas un fichier ordinaire";
+    error = statFailed            ? FileErrorReason(why)
+            : S_ISDIR(st.st_mode) ? FileErrorReason(EISDIR)
+                                  : kNotARegularFile;
     return nullptr;
   }
   // The archive is read through this descriptor itself, which is closed on exec: libzip's
@@ -163,7 +149,7 @@ std::shared_ptr<StoryPack> StoryPack::Open(const std::string& path, std::string&
   if (!file) {
     const int why = errno;
     close(fd);
-    error = SystemReason(why);
+    error = FileErrorReason(why);
     return nullptr;
   }
   zip_error_t zipError;
@@ -228,35 +214,34 @@ long StoryPack::Find(const std::string& name) const {
 }
 
 std::unique_ptr<PackEntryReader> StoryPack::OpenEntry(size_t index, uint64_t bound,
-                                                      std::string& error) const {
+                                                      FileError& error) const {
   if (index >= entries_.size()) {
-    error = SystemReason(ENOENT);
+    error = MissingFile();
     return nullptr;
   }
   const PackEntry& entry = entries_[index];
   if (entry.directory) {
-    error = SystemReason(EISDIR);
+    error = UnreadableFile(EISDIR);
     return nullptr;
   }
   if (entry.encrypted) {
-    error = ArchiveReason(ZIP_ER_NOPASSWD, 0);
+    error = UnreadableFile(ArchiveReason(ZIP_ER_NOPASSWD, 0));
     return nullptr;
   }
   if (entry.declaredSize > bound) {
-    error = kEntryTooBig;
+    error = FileTooBig();
     return nullptr;
   }
   std::lock_guard<std::mutex> hold(archive_->lock);
   zip_file_t* file = zip_fopen_index(archive_->zip, index, 0);
   if (!file) {
-    error = ArchiveReason(zip_get_error(archive_->zip));
+    error = ArchiveError(zip_get_error(archive_->zip));
     return nullptr;
   }
   return std::make_unique<PackEntryStream>(archive_, file, bound, entry.declaredSize);
 }
 
-bool StoryPack::ReadEntry(size_t index, uint64_t bound, std::string& data,
-                          std::string& error) const {
+bool StoryPack::ReadEntry(size_t index, uint64_t bound, std::string& data, FileError& error) const {
   data.clear();
   std::unique_ptr<PackEntryReader> reader = OpenEntry(index, bound, error);
   if (!reader) return false;

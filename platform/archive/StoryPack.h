@@ -9,6 +9,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/files/FileError.h"
+
 // A story pack: a .zip archive read in place. Nothing is unpacked to disk; entries are read
 // into memory, each up to a bound given by the caller. This is the only part of the program
 // that knows the archive library.
@@ -33,11 +35,11 @@ struct PackEntry {
 class PackEntryReader {
  public:
   virtual ~PackEntryReader() = default;
-  // Reads up to `size` bytes: the count read, 0 at the end of the entry, or -1 with the
-  // reason in `error` (in French) when the data is corrupt or goes past the bound. Data past
-  // the size the archive declares for the entry is corrupt, found so by the read that meets
-  // it: no entry gives more than it declares.
-  virtual long Read(char* buffer, size_t size, std::string& error) = 0;
+  // Reads up to `size` bytes: the count read, 0 at the end of the entry, or -1 with what
+  // went wrong in `error`: TooBig past the bound, Unreadable when the data is corrupt. Data
+  // past the size the archive declares for the entry is corrupt, found so by the read that
+  // meets it: no entry gives more than it declares.
+  virtual long Read(char* buffer, size_t size, FileError& error) = 0;
 };
 
 class StoryPack {
@@ -58,15 +60,15 @@ class StoryPack {
   // The index of the first entry named exactly `name` (see PackEntry::name); -1 when none is.
   long Find(const std::string& name) const;
 
-  // Reads entry `index` whole into `data`; false with the reason in `error` (in French) when
-  // it is a folder, encrypted, corrupt, or declared or found to hold more than `bound` bytes
-  // (reading stops there, whatever the archive says).
-  bool ReadEntry(size_t index, uint64_t bound, std::string& data, std::string& error) const;
+  // Reads entry `index` whole into `data`; false with what went wrong in `error`: Missing
+  // when there is no such entry, TooBig when it is declared or found to hold more than
+  // `bound` bytes (reading stops there, whatever the archive says), Unreadable when it is a
+  // folder, encrypted or corrupt.
+  bool ReadEntry(size_t index, uint64_t bound, std::string& data, FileError& error) const;
 
-  // Opens entry `index` for reading in chunks, up to `bound` bytes; null with the reason in
-  // `error` (in French) as for ReadEntry.
-  std::unique_ptr<PackEntryReader> OpenEntry(size_t index, uint64_t bound,
-                                             std::string& error) const;
+  // Opens entry `index` for reading in chunks, up to `bound` bytes; null with what went
+  // wrong in `error` as for ReadEntry.
+  std::unique_ptr<PackEntryReader> OpenEntry(size_t index, uint64_t bound, FileError& error) const;
 
   // Whether the file the pack was read from is gone (deleted, or replaced under its name) or
   // was changed in place since: what the pack lists is then no longer what is there.
@@ -92,9 +94,6 @@ class StoryPack {
 // descriptor is held on a deleted pack once its readers are done. Every descriptor a pack
 // holds is closed on exec: the programs the player starts do not inherit it.
 std::shared_ptr<const StoryPack> CachedPack(const std::string& path, std::string& error);
-
-// The reason given for an entry past its bound.
-inline constexpr const char* kEntryTooBig = "fichier trop grand";
 
 // Whether `name` ends in ".zip", whatever its letter case.
 bool IsPackName(std::string_view name);

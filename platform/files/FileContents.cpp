@@ -33,23 +33,21 @@ constexpr size_t kChunk = 64 * 1024;
 
 FileRead ReadPacked(const std::string& path, uint64_t bound, std::string& data,
                     std::string& error) {
-  bool missing = false;
-  std::unique_ptr<PackEntryReader> reader = OpenPackedFile(path, bound, error, missing);
-  if (!reader) {
-    if (missing) return FileRead::Missing;
-    return error == kEntryTooBig ? FileRead::TooBig : FileRead::Unreadable;
-  }
-  for (;;) {
+  FileError failure;
+  std::unique_ptr<PackEntryReader> reader = OpenPackedFile(path, bound, failure);
+  for (long n = 0; reader;) {
     const size_t filled = data.size();
     data.resize(filled + kChunk);
-    const long n = reader->Read(data.data() + filled, kChunk, error);
+    n = reader->Read(data.data() + filled, kChunk, failure);
     data.resize(filled + size_t(std::max(n, 0L)));
     if (n == 0) return FileRead::Done;
     if (n < 0) {
       data.clear();
-      return error == kEntryTooBig ? FileRead::TooBig : FileRead::Unreadable;
+      break;
     }
   }
+  error = failure.reason;
+  return failure.kind;
 }
 
 }  // namespace

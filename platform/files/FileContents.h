@@ -4,8 +4,7 @@
 #include <cstdint>
 #include <string>
 
-// What became of reading a whole file.
-enum class FileRead { Done, Missing, TooBig, Unreadable };
+#include "platform/files/FileError.h"
 
 // Reads the whole regular file at `path` (a resolved path, on disk or through a story pack)
 // into `data`, keeping no more than `bound` bytes: a file found to hold more, whatever it

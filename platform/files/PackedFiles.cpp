@@ -53,7 +53,7 @@ bool PassedOver(const StoryPack& pack, size_t index) {
   for (size_t slash; (slash = name.find('/', start)) != std::string::npos; start = slash + 1)
     if (IsSkippedFolder(std::string_view(name).substr(start, slash - start))) return true;
   if (name.compare(start, 2, "._") != 0) return false;
-  std::string error;
+  FileError error;
   std::unique_ptr<PackEntryReader> reader = pack.OpenEntry(index, UINT64_MAX, error);
   char head[4];
   const long n = reader ? reader->Read(head, sizeof head, error) : 0;
@@ -109,24 +109,22 @@ std::string ResolveInPack(const StoryPack& pack, const std::string& inner) {
 }
 
 std::unique_ptr<PackEntryReader> OpenPackedFile(const std::string& path, uint64_t bound,
-                                                std::string& error, bool& missing) {
-  missing = true;
+                                                FileError& error) {
   std::string packPath, inner;
   if (!SplitPackedPath(path, packPath, inner)) {
-    error = FileErrorReason(ENOTDIR);
+    error = MissingFile(ENOTDIR);
     return nullptr;
   }
-  std::shared_ptr<const StoryPack> pack = CachedPack(packPath, error);
+  std::shared_ptr<const StoryPack> pack = CachedPack(packPath, error.reason);
   if (!pack) {
-    missing = false;
+    error.kind = FileRead::Unreadable;
     return nullptr;
   }
   const long index = pack->Find(ClampedPath(inner));
   if (index < 0) {
-    error = FileErrorReason(ENOENT);
+    error = MissingFile();
     return nullptr;
   }
-  missing = false;
   return pack->OpenEntry(size_t(index), bound, error);
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/files/DirSearch.h"
+#include "platform/files/FileError.h"
 
 class PackEntryReader;
 class StoryPack;
@@ -31,10 +32,10 @@ bool SplitPackedPath(const std::string& path, std::string& pack, std::string& in
 std::string ResolveInPack(const StoryPack& pack, const std::string& inner);
 
 // Opens the packed file at `path` (the exact name of an entry, see PackEntry::name) for
-// reading, up to `bound` bytes. Null with the reason in `error` (in French) when it cannot be
-// read; `missing` then says whether it is because no such entry is there.
+// reading, up to `bound` bytes. Null with what went wrong in `error` when it cannot be read:
+// Missing when no such entry is there.
 std::unique_ptr<PackEntryReader> OpenPackedFile(const std::string& path, uint64_t bound,
-                                                std::string& error, bool& missing);
+                                                FileError& error);
 
 // Whether a regular file or a packed file is at `path` (already resolved).
 bool PackedFileExists(const std::string& path);

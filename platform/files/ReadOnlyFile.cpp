@@ -48,10 +48,12 @@ bool ReadOnlyFile::Open(const std::string& path, std::string& error) {
 
 // A component of the path is a regular file: it may be a story pack.
 bool ReadOnlyFile::OpenPacked(const std::string& path, std::string& error) {
-  bool missing = false;
-  std::unique_ptr<PackEntryReader> reader =
-      OpenPackedFile(path, kMaxPackedStoryBytes, error, missing);
-  if (!reader) return false;
+  FileError failure;
+  std::unique_ptr<PackEntryReader> reader = OpenPackedFile(path, kMaxPackedStoryBytes, failure);
+  if (!reader) {
+    error = failure.reason;
+    return false;
+  }
   if (fd_ >= 0) close(fd_);
   fd_ = -1;
   packed_ = std::move(reader);
@@ -59,31 +61,17 @@ bool ReadOnlyFile::OpenPacked(const std::string& path, std::string& error) {
 }
 
 long ReadOnlyFile::Read(char* buffer, size_t size, std::string& error) {
-  if (packed_) return packed_->Read(buffer, size, error);
+  if (packed_) {
+    FileError failure;
+    const long n = packed_->Read(buffer, size, failure);
+    if (n < 0) error = failure.reason;
+    return n;
+  }
   for (;;) {
     const ssize_t n = read(fd_, buffer, size);
     if (n >= 0) return static_cast<long>(n);
     if (errno == EINTR) continue;
     error = FileErrorReason(errno);
     return -1;
-  }
-}
-
-std::string FileErrorReason(int errnum) {
-  switch (errnum) {
-    case ENOENT:
-    case ENOTDIR:       // a folder of the path is a file
-    case ENAMETOOLONG:  // no file has such a name
-      return "fichier introuvable";
-    case EACCES:
-    case EPERM:
-      return "accès refusé";
-    case EISDIR:
-      return "c'est un dossier";
-    case EFBIG:
-    case EOVERFLOW:
-      return "fichier trop grand";
-    default:
-      return std::string("erreur du système (") + strerror(errnum) + ")";
   }
 }

@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/files/FileError.h"
+
 class PackEntryReader;
 
 // A story file opened for reading only, shared with any other reader. Only a regular file
@@ -37,12 +39,3 @@ class ReadOnlyFile {
 // No story file needs more: a packed story file past it is refused (it would be a
 // compression bomb, read at every walk of the catalogue).
 inline constexpr uint64_t kMaxPackedStoryBytes = uint64_t(64) << 20;
-
-// Why a file could not be opened or read, in French, for the system's error number: the
-// cases the program meets have a sentence of their own ("fichier introuvable", "accès
-// refusé", "c'est un dossier", "fichier trop grand"); any other gives "erreur du système"
-// followed by the system's own text in parentheses.
-std::string FileErrorReason(int errnum);
-
-// The reason given for an existing entry that is no regular file (a pipe, device or socket).
-inline constexpr const char* kNotARegularFile = "ce n'est pas un fichier ordinaire";

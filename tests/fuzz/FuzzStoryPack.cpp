@@ -41,7 +41,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         (!name.empty() && name[0] == '/'))
       abort();
     std::string content;
-    if (pack->ReadEntry(i, kBound, content, error) && content.size() > kBound) abort();
+    FileError failure;
+    if (pack->ReadEntry(i, kBound, content, failure) && content.size() > kBound) abort();
     const std::string resolved = ResolveInPack(*pack, "..\\" + name + "/../X.KRN");
     if (resolved.rfind("../", 0) == 0) abort();
   }

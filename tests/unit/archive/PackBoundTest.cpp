@@ -102,17 +102,19 @@ TEST(PackBound, EntryHoldingMoreThanDeclaredFailsAtOnce) {
                                      {"honnete.KRN", "", 32 * kMiB, true}})),
       error);
   ASSERT_TRUE(pack) << error;
-  std::unique_ptr<PackEntryReader> reader = pack->OpenEntry(0, kMaxPackedStoryBytes, error);
-  ASSERT_TRUE(reader) << error;
+  FileError failure;
+  std::unique_ptr<PackEntryReader> reader = pack->OpenEntry(0, kMaxPackedStoryBytes, failure);
+  ASSERT_TRUE(reader) << failure.reason;
   std::vector<char> chunk(64 * 1024);
   uint64_t read = 0;
   long n;
-  while ((n = reader->Read(chunk.data(), chunk.size(), error)) > 0) read += uint64_t(n);
+  while ((n = reader->Read(chunk.data(), chunk.size(), failure)) > 0) read += uint64_t(n);
   EXPECT_EQ(n, -1);
-  EXPECT_EQ(error, "archive abîmée");
+  EXPECT_EQ(failure.kind, FileRead::Unreadable);
+  EXPECT_EQ(failure.reason, "archive abîmée");
   EXPECT_LE(read, 1000u);
   std::string data;
-  EXPECT_TRUE(pack->ReadEntry(1, kMaxPackedStoryBytes, data, error)) << error;
+  EXPECT_TRUE(pack->ReadEntry(1, kMaxPackedStoryBytes, data, failure)) << failure.reason;
   EXPECT_EQ(data.size(), 32 * kMiB);
 }
 

@@ -103,7 +103,8 @@ TEST(PackCache, EveryDescriptorIsClosedOnExec) {
     held.push_back(CachedPack(paths.back(), error));
     ASSERT_TRUE(held.back()) << error;
     std::string data;
-    ASSERT_TRUE(held.back()->ReadEntry(0, 100, data, error)) << error;
+    FileError failure;
+    ASSERT_TRUE(held.back()->ReadEntry(0, 100, data, failure)) << failure.reason;
   }
   std::string error;
   EXPECT_FALSE(StoryPack::Open(dir.Write("casse.zip", "PK\x03\x04 cut"), error));

@@ -42,7 +42,8 @@ TEST_P(EntryName, ReadAsTheToolThatWroteItMeantIt) {
   EXPECT_EQ(pack->Entries()[0].guessedCodePage, c.guessed);
   EXPECT_EQ(pack->Find(c.name), 0);
   std::string data;
-  EXPECT_TRUE(pack->ReadEntry(0, 10, data, error)) << error;
+  FileError failure;
+  EXPECT_TRUE(pack->ReadEntry(0, 10, data, failure)) << failure.reason;
   EXPECT_EQ(data, "x");
 }
 
@@ -80,11 +81,12 @@ TEST(StoryPack, ReadsStoredAndDeflatedEntriesInArchiveOrder) {
   EXPECT_TRUE(pack->Entries()[1].directory);
   EXPECT_EQ(pack->Entries()[0].declaredSize, text.size());
   std::string data;
-  EXPECT_TRUE(pack->ReadEntry(0, text.size(), data, error)) << error;
+  FileError failure;
+  EXPECT_TRUE(pack->ReadEntry(0, text.size(), data, failure)) << failure.reason;
   EXPECT_EQ(data, text);
-  EXPECT_TRUE(pack->ReadEntry(2, 3, data, error)) << error;
+  EXPECT_TRUE(pack->ReadEntry(2, 3, data, failure)) << failure.reason;
   EXPECT_EQ(data, "abc");
-  EXPECT_FALSE(pack->ReadEntry(1, 3, data, error));
+  EXPECT_FALSE(pack->ReadEntry(1, 3, data, failure));
   EXPECT_EQ(pack->Find("a"), -1);  // a folder is no file
 }
 
@@ -130,14 +132,17 @@ TEST(StoryPack, UnreadableEntriesSayWhy) {
                   error);
   ASSERT_TRUE(pack) << error;
   std::string data;
+  FileError failure;
   EXPECT_TRUE(pack->Entries()[0].encrypted);
-  EXPECT_FALSE(pack->ReadEntry(0, 1000, data, error));
-  EXPECT_EQ(error, "fichier chiffré");
-  EXPECT_FALSE(pack->ReadEntry(1, 1000, data, error));
-  EXPECT_EQ(error, kEntryTooBig);
-  EXPECT_TRUE(pack->ReadEntry(1, 4096, data, error)) << error;
+  EXPECT_FALSE(pack->ReadEntry(0, 1000, data, failure));
+  EXPECT_EQ(failure.kind, FileRead::Unreadable);
+  EXPECT_EQ(failure.reason, "fichier chiffré");
+  EXPECT_FALSE(pack->ReadEntry(1, 1000, data, failure));
+  EXPECT_EQ(failure.kind, FileRead::TooBig);
+  EXPECT_EQ(failure.reason, "fichier trop grand");
+  EXPECT_TRUE(pack->ReadEntry(1, 4096, data, failure)) << failure.reason;
   for (size_t i : {2u, 3u}) {
-    EXPECT_FALSE(pack->ReadEntry(i, 1000, data, error)) << i;
+    EXPECT_FALSE(pack->ReadEntry(i, 1000, data, failure)) << i;
     EXPECT_TRUE(data.empty());
   }
 }
@@ -155,9 +160,11 @@ TEST(StoryPack, CompressionBombStopsAtTheBound) {
   ASSERT_TRUE(pack) << error;
   EXPECT_EQ(pack->Entries()[0].declaredSize, gigabyte);
   std::string data;
-  EXPECT_FALSE(pack->ReadEntry(0, 1 << 20, data, error));
-  EXPECT_EQ(error, kEntryTooBig);
-  EXPECT_FALSE(pack->ReadEntry(1, 1 << 20, data, error));
+  FileError failure;
+  EXPECT_FALSE(pack->ReadEntry(0, 1 << 20, data, failure));
+  EXPECT_EQ(failure.kind, FileRead::TooBig);
+  EXPECT_EQ(failure.reason, "fichier trop grand");
+  EXPECT_FALSE(pack->ReadEntry(1, 1 << 20, data, failure));
   EXPECT_TRUE(data.empty());
 }
 
@@ -173,7 +180,8 @@ TEST(StoryPack, ManyEntriesAndHugeNames) {
   ASSERT_EQ(pack->Entries().size(), 20001u);
   EXPECT_EQ(pack->Find("p/4999.KRN"), 4999);  // the first of the names given twice
   std::string data;
-  EXPECT_TRUE(pack->ReadEntry(20000, 10, data, error)) << error;
+  FileError failure;
+  EXPECT_TRUE(pack->ReadEntry(20000, 10, data, failure)) << failure.reason;
   EXPECT_EQ(data, "long");
 }
 
@@ -189,7 +197,8 @@ TEST(PackCache, OpensAgainWhenThePackChanges) {
   ASSERT_TRUE(second) << error;
   EXPECT_EQ(second->Entries().size(), 2u);
   std::string data;
-  EXPECT_TRUE(first->ReadEntry(0, 10, data, error)) << error;  // still readable by its holder
+  FileError failure;
+  EXPECT_TRUE(first->ReadEntry(0, 10, data, failure)) << failure.reason;  // still readable
 }
 
 // Story files are read ahead and pictures decoded on worker threads: readers of one pack,
@@ -207,11 +216,12 @@ TEST(PackCache, ReadersOnSeveralThreadsEachGetTheirEntry) {
       for (int round = 0; round < 50; ++round) {
         const int i = (t + round) % 8;
         std::string error, data;
+        FileError failure;
         auto pack = CachedPack(path, error);
         std::unique_ptr<PackEntryReader> reader =
-            pack ? pack->OpenEntry(size_t(i), 1 << 20, error) : nullptr;
+            pack ? pack->OpenEntry(size_t(i), 1 << 20, failure) : nullptr;
         char chunk[4096];
-        for (long n; reader && (n = reader->Read(chunk, sizeof chunk, error)) > 0;)
+        for (long n; reader && (n = reader->Read(chunk, sizeof chunk, failure)) > 0;)
           data.append(chunk, size_t(n));
         if (data != entries[size_t(i)].data) ++failures[size_t(t)];
       }
