@@ -85,11 +85,16 @@ std::string FileName(const QString& path) {
 
 }  // namespace
 
+std::string UserStoryFolder(const StoryPlaces& places) {
+  const std::string& userBase = places.documents.empty() ? places.home : places.documents;
+  return userBase.empty() ? std::string() : WithSlash(userBase) + kUserStoryFolderName;
+}
+
 std::vector<std::string> StoryRoots(const std::string& programFolder, const StoryPlaces& places,
                                     std::ostream& warnings, const std::string& program) {
   Roots roots(programFolder);
-  const std::string& userBase = places.documents.empty() ? places.home : places.documents;
-  if (!userBase.empty()) roots.Add(WithSlash(userBase) + kUserStoryFolderName);
+  const std::string userFolder = UserStoryFolder(places);
+  if (!userFolder.empty()) roots.Add(userFolder);
   for (const std::string& folder : SplitFolders(places.environment))
     AddNamed(roots, folder, warnings, program);
   for (const std::string& folder : places.commandLine) AddNamed(roots, folder, warnings, program);

@@ -18,6 +18,11 @@ struct StoryPlaces {
 // no documents folder). The program reads it when it exists and never creates it.
 inline constexpr const char* kUserStoryFolderName = "Histoires Korinda";
 
+// The user's story folder for these places, without a final '/': kUserStoryFolderName in the
+// documents folder, or in the home folder when there is no documents folder; empty when
+// there is neither. Whether it exists is not looked at.
+std::string UserStoryFolder(const StoryPlaces& places);
+
 // The environment variable that names more story folders, separated by ':'.
 inline constexpr const char* kStoryFoldersVariable = "KORINDA_HISTOIRES";
 

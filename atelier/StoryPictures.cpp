@@ -1,0 +1,68 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "atelier/StoryPictures.h"
+
+#include <QBuffer>
+#include <QImageReader>
+#include <QPainter>
+#include <algorithm>
+
+#include "atelier/StoryWriter.h"
+
+namespace atelier {
+namespace {
+
+// The picture on white, without an alpha channel, in the 24-bit form a bitmap is written in.
+QImage Opaque(const QImage& picture) {
+  QImage flat(picture.size(), QImage::Format_RGB32);
+  flat.fill(Qt::white);
+  QPainter painter(&flat);
+  painter.drawImage(0, 0, picture);
+  painter.end();
+  return flat.convertToFormat(QImage::Format_RGB888);
+}
+
+QByteArray Bitmap(const QImage& picture) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  picture.save(&buffer, "BMP");
+  return bytes;
+}
+
+}  // namespace
+
+QImage ReadPicture(const PictureSource& source, std::string& error) {
+  QByteArray data = source.data;
+  QBuffer buffer(&data);
+  QImageReader reader;
+  if (source.file.empty()) {
+    reader.setDevice(&buffer);
+  } else {
+    reader.setFileName(QString::fromLocal8Bit(source.file.c_str()));
+  }
+  reader.setAutoTransform(true);
+  QImage picture = reader.read();
+  if (picture.isNull()) {
+    error = (source.file.empty() ? std::string("image collée") : "image « " + source.file + " »") +
+            " illisible : " + reader.errorString().toStdString();
+  }
+  return picture;
+}
+
+QByteArray PagePictureFile(const QImage& picture) {
+  const bool within = picture.width() <= kPageWidth && picture.height() <= kPageHeight;
+  const QImage fitted = within ? picture
+                               : picture.scaled(kPageWidth, kPageHeight, Qt::KeepAspectRatio,
+                                                Qt::SmoothTransformation);
+  return Bitmap(Opaque(fitted));
+}
+
+QByteArray CoverFile(const QImage& picture) {
+  const int side = std::min(picture.width(), picture.height());
+  const QImage square =
+      picture.copy((picture.width() - side) / 2, (picture.height() - side) / 2, side, side);
+  return Bitmap(Opaque(
+      square.scaled(kCoverSize, kCoverSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
+}
+
+}  // namespace atelier
