@@ -1,27 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/Picture.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <QBuffer>
 #include <QByteArray>
 #include <QImageReader>
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 
 #include "platform/PictureHeader.h"
-#include "platform/archive/StoryPack.h"
-#include "platform/files/FileContents.h"
 #include "platform/files/FilePaths.h"
-#include "platform/files/PackedFiles.h"
-#include "platform/files/ReadOnlyFile.h"
+#include "platform/files/StorySource.h"
 
 namespace {
 
@@ -48,38 +40,13 @@ constexpr const char* kNotAPicture = "ce n'est pas une image valide";
 // A picture file on disk or in a story pack, read from its start as far as asked.
 class PictureFile {
  public:
-  PictureFile() = default;
-  ~PictureFile() {
-    if (fd_ >= 0) close(fd_);
-  }
-  PictureFile(const PictureFile&) = delete;
-  PictureFile& operator=(const PictureFile&) = delete;
-
   // Opened without blocking: a FIFO under a picture's name is refused, not waited on.
   FileRead Open(const std::string& path, std::string& why) {
-    fd_ = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd_ < 0 && errno == ENOTDIR) {
-      FileError failure;
-      packed_ = OpenPackedFile(path, kMaxFileBytes, failure);
-      if (packed_) return FileRead::Done;
-      why = failure.reason;
-      return failure.kind;
-    }
-    if (fd_ < 0) {
-      if (errno == ENOENT) return FileRead::Missing;
-      why = FileErrorReason(errno);
-      return FileRead::Unreadable;
-    }
-    struct stat st;
-    if (fstat(fd_, &st) != 0) {
-      why = FileErrorReason(errno);
-      return FileRead::Unreadable;
-    }
-    if (!S_ISREG(st.st_mode)) {
-      why = S_ISDIR(st.st_mode) ? FileErrorReason(EISDIR) : kNotARegularFile;
-      return FileRead::Unreadable;
-    }
-    return st.st_size > kMaxFileBytes ? FileRead::TooBig : FileRead::Done;
+    FileError failure;
+    reader_ = OpenStoryFile(path, kMaxFileBytes, kMaxFileBytes, failure);
+    if (reader_) return FileRead::Done;
+    why = failure.reason;
+    return failure.kind;
   }
 
   // Reads on until `size` bytes are held or the file ends.
@@ -89,7 +56,7 @@ class PictureFile {
       const qsizetype filled = data_.size();
       data_.resize(filled + qsizetype(std::min<qint64>(kChunk, size - filled)));
       FileError failure;
-      const long n = ReadSome(data_.data() + filled, size_t(data_.size() - filled), failure);
+      const long n = reader_->Read(data_.data() + filled, size_t(data_.size() - filled), failure);
       data_.resize(filled + std::max<qsizetype>(n, 0));
       if (n < 0) {
         why = failure.reason;
@@ -104,19 +71,7 @@ class PictureFile {
   bool AtEnd() const { return atEnd_; }
 
  private:
-  long ReadSome(char* buffer, size_t size, FileError& failure) {
-    if (packed_) return packed_->Read(buffer, size, failure);
-    for (;;) {
-      const ssize_t n = read(fd_, buffer, size);
-      if (n >= 0) return long(n);
-      if (errno == EINTR) continue;
-      failure = UnreadableFile(errno);
-      return -1;
-    }
-  }
-
-  int fd_ = -1;
-  std::unique_ptr<PackEntryReader> packed_;
+  std::unique_ptr<SourceReader> reader_;
   QByteArray data_;
   bool atEnd_ = false;
 };

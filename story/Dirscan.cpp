@@ -7,8 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/archive/StoryPack.h"
-#include "platform/files/PackedFiles.h"
+#include "platform/files/StorySource.h"
 
 namespace {
 
@@ -27,8 +26,8 @@ struct Search {
 bool FilePass(Search& search, const std::vector<TSearchRec>& entries) {
   for (const TSearchRec& rec : entries) {
     if (rec.Attr & (faDirectory | faVolumeID)) continue;
-    if (IsPackName(rec.Name) &&
-        !ForEachPackedFile(search.path + rec.Name, search.mask, search.callback))
+    if (IsSourceFileName(rec.Name) &&
+        !ForEachFileOfSource(search.path + rec.Name, search.mask, search.callback))
       return false;
     if (!MatchesMask(rec.Name, search.mask)) continue;  // a pack listed for what it holds
     if (!search.callback(search.path, rec)) return false;

@@ -18,7 +18,7 @@ using FoundFileCallback = std::function<bool(const std::string& folder, const TS
 // Walks `folder` (empty: the current directory; nothing when that cannot be read) and every
 // folder below it, depth first, files before sub-folders, calling `callback` for every file
 // whose name matches `mask` (empty: "*.*"), and for every such entry of each story pack met
-// (a file named *.zip, see ForEachPackedFile) at the pack's place. Hidden files are reported;
+// (see ForEachFileOfSource) at the pack's place. Hidden files are reported;
 // hidden folders are not entered, and neither is a folder already entered in this search, however
 // it was reached (links that loop back or lead twice to the same folder). Reports nothing back.
 // `detail` says how much of each file's entry the callback gets (see EntryDetail): a search that

@@ -14,8 +14,8 @@
 #include "platform/MediaPlayer.h"
 #include "platform/Picture.h"
 #include "platform/files/FilePaths.h"
-#include "platform/files/PackedFiles.h"
 #include "platform/files/ReadOnlyFile.h"
+#include "platform/files/StorySource.h"
 #include "platform/files/Windows1252.h"
 #include "verifier/PageText.h"
 
@@ -77,7 +77,7 @@ std::string QuotedOnDisk(const std::string& path) {
 
 bool ExistsAsWritten(const std::string& path) {
   struct stat st;
-  return stat(path.c_str(), &st) == 0 || PackedFileExists(path);
+  return stat(path.c_str(), &st) == 0 || KindAt(path) == EntryKind::File;
 }
 
 // The first bytes of a file on disk or in a story pack; empty when it cannot be read.

@@ -8,6 +8,7 @@
 #include "platform/files/DirSearch.h"
 #include "platform/files/PackedFiles.h"
 #include "platform/files/ReadOnlyFile.h"
+#include "platform/files/StorySource.h"
 #include "verifier/Findings.h"
 
 bool PackChecker::Check(const std::string& path) {
@@ -80,6 +81,6 @@ void PackChecker::CheckStoryEntry(const std::string& packPath, size_t index,
 }
 
 void PackChecker::CheckPackOf(const std::string& storyPath) {
-  std::string pack, inner;
-  if (SplitPackedPath(storyPath, pack, inner)) Check(pack);
+  const SourcePath where = SourceOf(storyPath);
+  if (!where.container.empty()) Check(where.container);
 }

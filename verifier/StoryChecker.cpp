@@ -7,8 +7,8 @@
 #include <cstdio>
 
 #include "platform/files/DirSearch.h"
-#include "platform/files/PackedFiles.h"
 #include "platform/files/ReadOnlyFile.h"
+#include "platform/files/StorySource.h"
 #include "story/StoryErrors.h"
 #include "story/StoryReaders.h"
 #include "verifier/PageChecker.h"
@@ -34,8 +34,8 @@ class SummaryRecorder : public StorySummarySink {
 // message carries the system's text, which is not French.
 std::string WhyNotOpened(const std::string& path) {
   struct stat st;
-  std::string pack, inner, error;
-  if (stat(path.c_str(), &st) != 0 && SplitPackedPath(path, pack, inner)) {
+  std::string error;
+  if (stat(path.c_str(), &st) != 0 && !SourceOf(path).container.empty()) {
     ReadOnlyFile file;
     return file.Open(path, error) ? "le système refuse de l'ouvrir" : error;
   }

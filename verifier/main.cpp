@@ -10,9 +10,8 @@
 #include <vector>
 
 #include "platform/StoryRoots.h"
-#include "platform/archive/StoryPack.h"
 #include "platform/files/FilePaths.h"
-#include "platform/files/PackedFiles.h"
+#include "platform/files/StorySource.h"
 #include "story/Dirscan.h"
 #include "verifier/Findings.h"
 #include "verifier/LibraryChecker.h"
@@ -110,14 +109,14 @@ std::vector<FoundStory> Collect(const std::vector<std::string>& paths, Report& r
   for (const std::string& path : paths) {
     struct stat st;
     const bool folder = stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-    const bool pack = !folder && S_ISREG(st.st_mode) && IsPackName(path);
+    const bool pack = !folder && S_ISREG(st.st_mode) && IsSourceFileName(path);
     if (!folder && !pack) {
       stories.push_back(StoryAt(path));
       continue;
     }
     const size_t before = stories.size();
     if (pack && packs.Check(path))
-      ForEachPackedFile(path, "*.KRN", add);
+      ForEachFileOfSource(path, "*.KRN", add);
     else if (folder)
       FindFiles(path, "*.KRN", add, EntryDetail::Kind);
     for (size_t i = before; i < stories.size(); ++i) packs.CheckPackOf(stories[i].Path());

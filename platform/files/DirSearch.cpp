@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/archive/StoryPack.h"
+#include "platform/files/StorySource.h"
 
 namespace {
 
@@ -109,11 +109,12 @@ std::vector<TSearchRec> ListFolder(const std::string& folder, const std::string&
       [&mask](const char* name, unsigned char type) {
         // A plain file is wanted only when its name matches or it is a pack; a folder, a
         // link or an entry of unknown type must be looked at to know what it is.
-        if (type == DT_REG) return MatchesMask(name, mask) || IsPackName(name);
+        if (type == DT_REG) return MatchesMask(name, mask) || IsSourceFileName(name);
         return std::strcmp(name, ".") != 0 && std::strcmp(name, "..") != 0;
       },
       [&mask](const TSearchRec& rec) {
-        return (rec.Attr & faDirectory) || MatchesMask(rec.Name, mask) || IsPackName(rec.Name);
+        return (rec.Attr & faDirectory) || MatchesMask(rec.Name, mask) ||
+               IsSourceFileName(rec.Name);
       });
 }
 

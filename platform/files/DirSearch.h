@@ -38,7 +38,7 @@ struct TSearchRec {
 enum class EntryDetail { Full, Kind };
 
 // One listing of `folder` (ending in '/') for a search below it: every folder, every story
-// pack (a name ending in ".zip", see PackedFiles.h) and every other entry whose name matches
+// pack (see IsSourceFileName in StorySource.h) and every other entry whose name matches
 // `mask` (see MatchesMask), "." and ".." and AppleDouble companions left out, each
 // described once, hidden ones included, in name order compared case-blind byte by byte. What
 // a file pass and a folder pass of the same folder both need, read at once and closed before

@@ -13,6 +13,7 @@ enum class FileRead { Done, Missing, TooBig, Unreadable };
 struct FileError {
   FileRead kind = FileRead::Done;
   std::string reason;
+  int errnum = 0;  // the system's error number, when the system refused
 };
 
 // Why a file could not be opened or read, in French, for the system's error number: the
@@ -43,20 +44,20 @@ inline constexpr const char* kNotARegularFile = "ce n'est pas un fichier ordinai
 
 // A file that nothing is at: missing, with the system's reason for `errnum`.
 inline FileError MissingFile(int errnum = ENOENT) {
-  return {FileRead::Missing, FileErrorReason(errnum)};
+  return {FileRead::Missing, FileErrorReason(errnum), errnum};
 }
 
 // A file that holds more than its reader's bound.
 inline FileError FileTooBig() {
-  return {FileRead::TooBig, FileErrorReason(EFBIG)};
+  return {FileRead::TooBig, FileErrorReason(EFBIG), 0};
 }
 
 // A file that is there and cannot be read, for `reason` (in French).
 inline FileError UnreadableFile(std::string reason) {
-  return {FileRead::Unreadable, std::move(reason)};
+  return {FileRead::Unreadable, std::move(reason), 0};
 }
 
 // A file that is there and cannot be read, for the system's error number.
 inline FileError UnreadableFile(int errnum) {
-  return UnreadableFile(FileErrorReason(errnum));
+  return {FileRead::Unreadable, FileErrorReason(errnum), errnum};
 }

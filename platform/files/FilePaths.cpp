@@ -12,9 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/archive/StoryPack.h"
 #include "platform/files/NameMatch.h"
-#include "platform/files/PackedFiles.h"
+#include "platform/files/StorySource.h"
 
 namespace {
 
@@ -69,10 +68,10 @@ std::string ResolveStoryPath(const std::string& path) {
         result.replace(folderLength, std::string::npos, found);
       }
       // The rest of the path is inside a story pack, and is looked for there only.
-      if (!last && IsPackName(std::string_view(result).substr(folderLength))) {
+      if (!last) {
         std::string error;
-        if (std::shared_ptr<const StoryPack> pack = CachedPack(result, error))
-          return result + '/' + ResolveInPack(*pack, native.substr(end + 1));
+        if (std::shared_ptr<const StorySource> source = SourceAt(result, error))
+          return result + '/' + source->Resolve(native.substr(end + 1));
       }
     }
     if (!last) result += '/';
@@ -90,10 +89,7 @@ bool StoryFileExists(const std::string& path) {
 }
 
 bool ResolvedStoryFileExists(const std::string& resolved) {
-  struct stat st;
-  if (resolved.empty()) return false;
-  if (stat(resolved.c_str(), &st) == 0) return S_ISREG(st.st_mode);
-  return errno == ENOTDIR && PackedFileExists(resolved);
+  return KindAt(resolved) == EntryKind::File;
 }
 
 std::string ExecutablePath() {

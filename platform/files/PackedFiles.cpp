@@ -1,10 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/files/PackedFiles.h"
 
-#include <sys/stat.h>
-
-#include <cerrno>
-#include <cstdio>
 #include <string_view>
 #include <unordered_set>
 
@@ -15,11 +11,6 @@
 #include "platform/files/ReadOnlyFile.h"
 
 namespace {
-
-bool IsRegularFile(const std::string& path) {
-  struct stat st;
-  return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
 
 // The child of `folder` (ending in '/', or empty for the pack's root) in `pack` that `written`
 // names: itself when some entry has it, else the first in byte order that is the same name;
@@ -69,23 +60,6 @@ std::string_view BaseName(const std::string& name) {
 
 }  // namespace
 
-bool SplitPackedPath(const std::string& path, std::string& pack, std::string& inner) {
-  if (PathTooLong(path)) return false;
-  std::string native = path;
-  for (char& c : native)
-    if (c == '\\') c = '/';
-  for (size_t slash = native.find('/', 1); slash != std::string::npos;
-       slash = native.find('/', slash + 1)) {
-    if (!IsPackName(std::string_view(native).substr(0, slash))) continue;
-    const std::string prefix = native.substr(0, slash);
-    if (!IsRegularFile(prefix)) continue;
-    pack = prefix;
-    inner = native.substr(slash + 1);
-    return true;
-  }
-  return false;
-}
-
 std::string ResolveInPack(const StoryPack& pack, const std::string& inner) {
   // What no system could open is not looked for, however short its ".." would make it.
   if (PathTooLong(inner)) return inner;
@@ -106,33 +80,6 @@ std::string ResolveInPack(const StoryPack& pack, const std::string& inner) {
     start = end + 1;
   }
   return result;
-}
-
-std::unique_ptr<PackEntryReader> OpenPackedFile(const std::string& path, uint64_t bound,
-                                                FileError& error) {
-  std::string packPath, inner;
-  if (!SplitPackedPath(path, packPath, inner)) {
-    error = MissingFile(ENOTDIR);
-    return nullptr;
-  }
-  std::shared_ptr<const StoryPack> pack = CachedPack(packPath, error.reason);
-  if (!pack) {
-    error.kind = FileRead::Unreadable;
-    return nullptr;
-  }
-  const long index = pack->Find(ClampedPath(inner));
-  if (index < 0) {
-    error = MissingFile();
-    return nullptr;
-  }
-  return pack->OpenEntry(size_t(index), bound, error);
-}
-
-bool PackedFileExists(const std::string& path) {
-  std::string packPath, inner, error;
-  if (!SplitPackedPath(path, packPath, inner)) return false;
-  std::shared_ptr<const StoryPack> pack = CachedPack(packPath, error);
-  return pack && pack->Find(ClampedPath(inner)) >= 0;
 }
 
 std::vector<size_t> SearchedEntries(const StoryPack& pack, const std::string& mask) {
@@ -160,41 +107,4 @@ size_t EntriesWithinBound(const StoryPack& pack, const std::vector<size_t>& entr
     if (total > kMaxPackStoriesBytes) return k;
   }
   return entries.size();
-}
-
-bool ForEachPackedFile(
-    const std::string& packPath, const std::string& mask,
-    const std::function<bool(const std::string& folder, const TSearchRec& rec)>& found) {
-  std::string error;
-  std::shared_ptr<const StoryPack> pack = CachedPack(packPath, error);
-  if (!pack) {
-    std::fprintf(stderr, "Archive d'histoires ignorée : %s (%s)\n", packPath.c_str(),
-                 error.c_str());
-    return true;
-  }
-  const std::vector<size_t> entries = SearchedEntries(*pack, mask);
-  const size_t within = EntriesWithinBound(*pack, entries);
-  if (within < entries.size()) {
-    const size_t left = entries.size() - within;
-    std::fprintf(stderr,
-                 "Archive d'histoires lue en partie : %s (plus de %d Mo d'histoires en tout : "
-                 "%zu %s de côté, %s %s)\n",
-                 packPath.c_str(), int(kMaxPackStoriesBytes >> 20), left,
-                 left == 1 ? "histoire laissée" : "histoires laissées",
-                 left == 1 ? "soit" : "à partir de", pack->Entries()[entries[within]].name.c_str());
-  }
-  for (size_t k = 0; k < within; ++k) {
-    const PackEntry& entry = pack->Entries()[entries[k]];
-    const size_t slash = entry.name.rfind('/');
-    TSearchRec rec;
-    rec.Name = std::string(BaseName(entry.name));
-    if (rec.Name[0] == '.') rec.Attr |= faHidden;
-    rec.Attr |= faReadOnly;
-    rec.Size = int64_t(std::min<uint64_t>(entry.declaredSize, INT64_MAX));
-    rec.Time = entry.time;
-    const std::string folder =
-        packPath + '/' + (slash == std::string::npos ? "" : entry.name.substr(0, slash + 1));
-    if (!found(folder, rec)) return false;
-  }
-  return true;
 }

@@ -8,12 +8,12 @@
 
 #include "platform/files/FileError.h"
 
-class PackEntryReader;
+class SourceReader;
 
 // A story file opened for reading only, shared with any other reader. Only a regular file
 // (or a link to one) opens: a pipe, device, socket or folder is refused at once, without
-// waiting for a writer. The descriptor is closed when the object goes. A path through a
-// story pack (see PackedFiles.h) opens the pack's entry, read up to kMaxPackedStoryBytes.
+// waiting for a writer. The file is closed when the object goes. A path through a story pack
+// (see StorySource.h) opens the pack's entry, read up to kMaxPackedStoryBytes.
 class ReadOnlyFile {
  public:
   ReadOnlyFile();
@@ -30,10 +30,7 @@ class ReadOnlyFile {
   long Read(char* buffer, size_t size, std::string& error);
 
  private:
-  bool OpenPacked(const std::string& path, std::string& error);
-
-  int fd_ = -1;
-  std::unique_ptr<PackEntryReader> packed_;
+  std::unique_ptr<SourceReader> reader_;
 };
 
 // No story file needs more: a packed story file past it is refused (it would be a

@@ -13,6 +13,7 @@
 #include "platform/files/FilePaths.h"
 #include "platform/files/PackedFiles.h"
 #include "platform/files/ReadOnlyFile.h"
+#include "platform/files/StorySource.h"
 #include "tests/unit/archive/ZipWriter.h"
 #include "tests/unit/files/TempDir.h"
 
@@ -61,8 +62,7 @@ TEST_P(LongName, NamesNoFile) {
     ReadOnlyFile file;
     EXPECT_FALSE(file.Open(opened, error));
     EXPECT_EQ(error, "fichier introuvable");
-    std::string pack, inner;
-    EXPECT_FALSE(SplitPackedPath(opened, pack, inner));
+    EXPECT_EQ(SourceOf(opened).container, "");
   }
 }
 
