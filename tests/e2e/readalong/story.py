@@ -15,7 +15,10 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from media_files import write_bmp, write_wav  # noqa: E402
 
 PAGE = (20, 20, 60)
-LINES = ["Le petit renard roux traverse", "la grande forêt endormie", "sans faire le moindre bruit."]
+# Long enough to be heard for several seconds, so that a busy machine still sees two words.
+LINES = ["Le petit renard roux traverse lentement la grande forêt endormie,",
+         "sans faire le moindre bruit, jusqu'à la rivière où dorment",
+         "les canards, les hérons et la vieille tortue du village."]
 
 
 def main(folder, lignes):
