@@ -40,8 +40,8 @@ bool FilePass(Search& search, const std::vector<TSearchRec>& entries) {
 // for ever, and links that fan out to the same folders would multiply the visits with every
 // level, so each folder is searched once, where the search first meets it.
 bool Enters(Search& search, const TSearchRec& rec) {
-  if (!(rec.Attr & faDirectory) || (rec.Attr & (faHidden | faSysFile | faVolumeID))) return false;
-  if (rec.Name == "." || rec.Name == "..") return false;
+  if (!(rec.Attr & faDirectory) || (rec.Attr & (faSysFile | faVolumeID))) return false;
+  if (!WalkEntersFolder(rec.Name)) return false;
   return search.entered.identities.emplace(rec.Device, rec.Inode).second;
 }
 

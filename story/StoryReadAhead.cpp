@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/files/ReadOnlyFile.h"
+#include "platform/files/StorySource.h"
 #include "story/LineReader.h"
 
 StoryReadAhead::StoryReadAhead(const std::vector<std::string>& roots, const std::string& mask,
@@ -103,9 +104,8 @@ std::vector<TSearchRec> StoryReadAhead::ListForWalk(const std::string& folder,
   // system, not entered yet. Each is listed ahead once, when there are readers to do it.
   for (const TSearchRec& rec : entries) {
     if (readers_ == 0) break;
-    if (!(rec.Attr & faDirectory) || (rec.Attr & (faHidden | faSysFile | faVolumeID))) continue;
-    if (rec.Name == "." || rec.Name == ".." || searched.identities.count({rec.Device, rec.Inode}))
-      continue;
+    if (!(rec.Attr & faDirectory) || (rec.Attr & (faSysFile | faVolumeID))) continue;
+    if (!WalkEntersFolder(rec.Name) || searched.identities.count({rec.Device, rec.Inode})) continue;
     const std::string sub = folder + rec.Name + "/";
     if (listings_.emplace(sub, Listing{}).second) toList_.push_back(sub);
   }

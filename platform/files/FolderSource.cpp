@@ -63,7 +63,7 @@ struct FolderWalk {
       if (MatchesMask(rec.Name, mask) && !found(folder, rec)) return false;
     }
     for (const TSearchRec& rec : entries)
-      if ((rec.Attr & faDirectory) && !(rec.Attr & faHidden) &&
+      if ((rec.Attr & faDirectory) && WalkEntersFolder(rec.Name) &&
           entered.emplace(rec.Device, rec.Inode).second && !Walk(folder + rec.Name + '/'))
         return false;
     return true;

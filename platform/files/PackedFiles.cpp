@@ -9,6 +9,7 @@
 #include "platform/files/FilePaths.h"
 #include "platform/files/NameMatch.h"
 #include "platform/files/ReadOnlyFile.h"
+#include "platform/files/StorySource.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ std::string ResolveComponent(const StoryPack& pack, std::string_view folder,
 }
 
 bool IsSkippedFolder(std::string_view name) {
-  return name[0] == '.' || name == "__MACOSX";
+  return !WalkEntersFolder(name) || name == "__MACOSX";
 }
 
 // Whether an entry is not a file the search reports, whatever its name's extension: in a

@@ -20,6 +20,10 @@ bool IsRegularFile(const std::string& path) {
 
 }  // namespace
 
+bool WalkEntersFolder(std::string_view name) {
+  return !name.empty() && name[0] != '.';
+}
+
 bool IsSourceFileName(std::string_view name) {
   return IsPackName(name);
 }

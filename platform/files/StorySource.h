@@ -85,6 +85,12 @@ struct SourcePath {
 // PathTooLong) is the disk's.
 SourcePath SourceOf(const std::string& path);
 
+// The walk rule for sources of every kind: whether a walk enters the folder named `name`. A
+// hidden folder (its name starts with '.', as "." and ".." do) is never entered. Besides, a
+// walk passes over AppleDouble companions (see IsAppleDouble), a pack over its "__MACOSX"
+// folders too (see SearchedEntries), and a source inside a pack is never opened.
+bool WalkEntersFolder(std::string_view name);
+
 // Whether a file named `name` (a name or a path) is read as a source of its own: a story pack,
 // whose name ends in ".zip" whatever its letter case. The one place that tells by name.
 bool IsSourceFileName(std::string_view name);
