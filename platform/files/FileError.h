@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 #include <string>
+#include <utility>
 
 // What became of reading a file, on disk or in a story pack.
 enum class FileRead { Done, Missing, TooBig, Unreadable };

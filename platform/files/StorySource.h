@@ -64,8 +64,9 @@ class StorySource {
 
   // Calls `found` for each file a search of the whole source reports for `mask`, in the
   // source's own order, as a file of its folder (the source's path, then the folder inside).
-  // The walk rule: hidden folders are not entered, AppleDouble companions are passed over,
-  // and a source inside the source is never opened. False when `found` stopped the walk.
+  // The walk rule (see WalkEntersFolder): hidden folders are not entered, AppleDouble
+  // companions are passed over; a folder's walk walks the packs it holds at their place, a
+  // pack's walk never opens a pack inside it. False when `found` stopped the walk.
   virtual bool ForEachFile(const std::string& mask, const SourceFileCallback& found) const = 0;
 };
 
