@@ -15,7 +15,7 @@
 #include "platform/files/ReadOnlyFile.h"
 #include "platform/files/StorySource.h"
 #include "tests/unit/archive/ZipWriter.h"
-#include "tests/unit/files/TempDir.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "platform/files/ReadOnlyFile.h"
 #include "story/Dirscan.h"
 #include "tests/unit/archive/ZipWriter.h"
-#include "tests/unit/files/TempDir.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 

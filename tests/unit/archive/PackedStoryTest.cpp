@@ -14,7 +14,7 @@
 #include "story/Dirscan.h"
 #include "story/StoryReaders.h"
 #include "tests/unit/archive/ZipWriter.h"
-#include "tests/unit/files/TempDir.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 

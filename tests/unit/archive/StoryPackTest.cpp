@@ -8,7 +8,7 @@
 
 #include "platform/archive/StoryPack.h"
 #include "tests/unit/archive/ZipWriter.h"
-#include "tests/unit/files/TempDir.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/files/DirSearch.h"
-#include "tests/unit/files/TempDir.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/files/FilePaths.h"
-#include "tests/unit/files/TempDir.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 

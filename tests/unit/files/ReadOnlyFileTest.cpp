@@ -10,7 +10,7 @@
 #include <string>
 
 #include "platform/files/ReadOnlyFile.h"
-#include "tests/unit/files/TempDir.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 

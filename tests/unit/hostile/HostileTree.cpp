@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/unit/hostile/HostileTree.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <stdlib.h>
@@ -21,48 +20,7 @@ void Check(bool ok, const std::string& what) {
   if (!ok) throw std::runtime_error(what + ": " + strerror(errno));
 }
 
-// Removes everything below the open folder `fd`, one name at a time, so that no path is ever
-// longer than one name.
-void RemoveBelow(int fd) {
-  DIR* dir = fdopendir(dup(fd));
-  if (!dir) return;
-  while (const dirent* entry = readdir(dir)) {
-    const std::string name = entry->d_name;
-    if (name == "." || name == "..") continue;
-    struct stat st;
-    if (fstatat(fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
-    if (S_ISDIR(st.st_mode)) {
-      const int child = openat(fd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-      if (child >= 0) {
-        fchmod(child, 0700);
-        RemoveBelow(child);
-        close(child);
-      }
-      unlinkat(fd, name.c_str(), AT_REMOVEDIR);
-    } else {
-      unlinkat(fd, name.c_str(), 0);
-    }
-  }
-  closedir(dir);
-}
-
 }  // namespace
-
-HostileTree::HostileTree() {
-  const char* tmp = getenv("TMPDIR");
-  std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/korinda-hostile-XXXXXX";
-  Check(mkdtemp(pattern.data()) != nullptr, "mkdtemp");
-  path_ = pattern;
-}
-
-HostileTree::~HostileTree() {
-  const int fd = open(path_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd >= 0) {
-    RemoveBelow(fd);
-    close(fd);
-  }
-  rmdir(path_.c_str());
-}
 
 std::string HostileTree::Write(const std::string& relative, const std::string& bytes) const {
   const std::string path = Path() + relative;

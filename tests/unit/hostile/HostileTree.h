@@ -4,16 +4,14 @@
 #include <functional>
 #include <string>
 
-// A fresh folder under the system's temporary folder, removed with everything in it when the
-// object goes (also paths longer than the system lets one name at once). Path() ends in '/'.
-class HostileTree {
- public:
-  HostileTree();
-  ~HostileTree();
-  HostileTree(const HostileTree&) = delete;
-  HostileTree& operator=(const HostileTree&) = delete;
+#include "tests/support/TempDir.h"
 
-  std::string Path() const { return path_ + "/"; }
+// A temporary folder in which a test builds what a hostile story library holds; every call
+// fails loudly (an exception) rather than leaving a tree other than the one asked for.
+class HostileTree : public TempDir {
+ public:
+  HostileTree() : TempDir("korinda-hostile") {}
+
   // Writes `bytes` to `relative` (its folders must exist); returns the full path.
   std::string Write(const std::string& relative, const std::string& bytes) const;
   // Creates the folder `relative`; returns its full path, ending in '/'.
@@ -26,9 +24,6 @@ class HostileTree {
   std::string Socket(const std::string& relative) const;
   // A sparse file of `size` NUL bytes after `head`; returns its full path.
   std::string Sparse(const std::string& relative, const std::string& head, long long size) const;
-
- private:
-  std::string path_;
 };
 
 // Runs `body` in a child process and returns its exit status: 0 when it ran to its end and

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/StoryRoots.h"
-#include "tests/unit/files/TempDir.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include "platform/files/FilePaths.h"
 #include "story/Catalogue.h"
-#include "tests/unit/files/TempDir.h"
+#include "tests/support/TempDir.h"
 #include "tests/unit/story/FakeHost.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "story/Dirscan.h"
-#include "tests/unit/files/TempDir.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 
 #include "story/Catalogue.h"
 #include "story/StoryIndex.h"
-#include "tests/unit/files/TempDir.h"
+#include "tests/support/TempDir.h"
 #include "tests/unit/story/FakeHost.h"
 
 namespace {

@@ -19,7 +19,7 @@
 #include "story/LineReader.h"
 #include "story/StoryReadAhead.h"
 #include "story/StoryReaders.h"
-#include "tests/unit/files/TempDir.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 
 #include "story/StoryErrors.h"
 #include "story/StoryReaders.h"
-#include "tests/unit/files/TempDir.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 

@@ -1,14 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "StoryWorkspace.h"
 
-#include <unistd.h>
-
 #include <QBuffer>
 #include <QImage>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <random>
 
 namespace {
 
@@ -51,28 +48,11 @@ std::string Wave() {
 }  // namespace
 
 StoryWorkspace::StoryWorkspace() {
-  std::random_device random;
-  const auto base = std::filesystem::temp_directory_path();
-  for (;;) {
-    const auto path =
-        base / ("korinda-verifier-" + std::to_string(getpid()) + "-" + std::to_string(random()));
-    if (std::filesystem::create_directory(path)) {
-      path_ = path.string() + "/";
-      break;
-    }
-  }
   WriteMedia();
 }
 
-StoryWorkspace::~StoryWorkspace() {
-  std::error_code ignored;
-  std::filesystem::remove_all(path_, ignored);
-}
-
 void StoryWorkspace::Write(const std::string& relative, const std::string& bytes) const {
-  const std::filesystem::path file = path_ + relative;
-  std::filesystem::create_directories(file.parent_path());
-  std::ofstream(file, std::ios::binary) << bytes;
+  folder_.Write(relative, bytes);
 }
 
 void StoryWorkspace::AddFixture(const std::string& name, const std::string& as) const {

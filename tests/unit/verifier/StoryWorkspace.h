@@ -3,14 +3,13 @@
 
 #include <string>
 
+#include "tests/support/TempDir.h"
+
 // A temporary folder holding the pictures and sounds the story fixtures name, into which
 // fixtures are copied; removed with everything in it when the object goes.
 class StoryWorkspace {
  public:
   StoryWorkspace();
-  ~StoryWorkspace();
-  StoryWorkspace(const StoryWorkspace&) = delete;
-  StoryWorkspace& operator=(const StoryWorkspace&) = delete;
 
   // The folder, ending in '/'.
   const std::string& Path() const { return path_; }
@@ -20,5 +19,6 @@ class StoryWorkspace {
 
  private:
   void WriteMedia() const;
-  std::string path_;
+  TempDir folder_{"korinda-verifier"};
+  std::string path_ = folder_.Path();
 };

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "platform/FolderWatcher.h"
-#include "tests/unit/files/TempDir.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
