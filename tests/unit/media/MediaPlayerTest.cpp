@@ -13,26 +13,12 @@
 #include <functional>
 
 #include "platform/MediaPlayer.h"
+#include "tests/support/CraftedSounds.h"
 #include "tests/unit/archive/ZipWriter.h"
 
 namespace {
 
-// A mono 16-bit WAV file holding a 440 Hz tone.
-QByteArray ToneWav(double seconds) {
-  const int rate = 22050, frames = int(rate * seconds);
-  QByteArray wav;
-  QDataStream out(&wav, QIODevice::WriteOnly);
-  out.setByteOrder(QDataStream::LittleEndian);
-  out.writeRawData("RIFF", 4);
-  out << quint32(36 + frames * 2);
-  out.writeRawData("WAVEfmt ", 8);
-  out << quint32(16) << quint16(1) << quint16(1) << quint32(rate) << quint32(rate * 2) << quint16(2)
-      << quint16(16);
-  out.writeRawData("data", 4);
-  out << quint32(frames * 2);
-  for (int i = 0; i < frames; ++i) out << qint16(12000 * std::sin(2 * M_PI * 440 * i / rate));
-  return wav;
-}
+using crafted::ToneWav;
 
 // The disk driver writes what would be heard, in real time, as raw signed 16-bit samples.
 class Narration : public ::testing::Test {

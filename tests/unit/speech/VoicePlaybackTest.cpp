@@ -16,8 +16,12 @@
 
 #include "platform/MediaPlayer.h"
 #include "platform/speech/SpeechVoice.h"
+#include "tests/support/CraftedSounds.h"
 
 namespace {
+
+using crafted::Tone;
+using crafted::ToneWav;
 
 constexpr int kDeviceRate = 44100;  // the mixer's device: signed 16-bit stereo
 
@@ -49,27 +53,6 @@ class FakeVoice : public SpeechVoice {
   int64_t length_;
   std::function<int16_t(int64_t)> wave_;
 };
-
-std::function<int16_t(int64_t)> Tone(int rate) {
-  return [rate](int64_t i) { return int16_t(12000 * std::sin(2 * M_PI * 440 * double(i) / rate)); };
-}
-
-// A mono 16-bit WAV file of a 440 Hz tone, for a recorded narration.
-QByteArray ToneWav(double seconds) {
-  const int rate = 22050, frames = int(rate * seconds);
-  QByteArray wav;
-  QDataStream out(&wav, QIODevice::WriteOnly);
-  out.setByteOrder(QDataStream::LittleEndian);
-  out.writeRawData("RIFF", 4);
-  out << quint32(36 + frames * 2);
-  out.writeRawData("WAVEfmt ", 8);
-  out << quint32(16) << quint16(1) << quint16(1) << quint32(rate) << quint32(rate * 2) << quint16(2)
-      << quint16(16);
-  out.writeRawData("data", 4);
-  out << quint32(frames * 2);
-  for (int i = 0; i < frames; ++i) out << Tone(rate)(i);
-  return wav;
-}
 
 // The disk driver writes what would be heard, in real time, as raw signed 16-bit samples; the
 // application's event loop reports the ends and closes the device.
