@@ -2,6 +2,7 @@
 #include "atelier/StoryPictures.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QImageReader>
 #include <QPainter>
 #include <algorithm>
@@ -43,8 +44,10 @@ QImage ReadPicture(const PictureSource& source, std::string& error) {
   reader.setAutoTransform(true);
   QImage picture = reader.read();
   if (picture.isNull()) {
-    error = (source.file.empty() ? std::string("image collée") : "image « " + source.file + " »") +
-            " illisible : " + reader.errorString().toStdString();
+    const bool missing = !source.file.empty() && !QFile::exists(reader.fileName());
+    error =
+        (source.file.empty() ? std::string("l'image collée") : "l'image « " + source.file + " »") +
+        (missing ? " est introuvable" : " n'est pas une image PNG, JPEG ou BMP lisible");
   }
   return picture;
 }

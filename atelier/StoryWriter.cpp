@@ -194,7 +194,9 @@ bool WriteStory(const StoryDraft& draft, WrittenStory& story, std::string& error
   std::string why;
   const QImage cover = ReadPicture(coverSource, why);
   if (cover.isNull()) {
-    error = "couverture : " + (coverSource.Empty() ? std::string("aucune image") : why);
+    // Made from the first page's picture, the cover fails with it: say so of the page.
+    error = (draft.cover.Empty() ? PageWhere(0) + " " : std::string("couverture : ")) +
+            (coverSource.Empty() ? std::string("aucune image") : why);
     return false;
   }
 
@@ -256,8 +258,9 @@ std::string StoryNameStem(std::string_view title) {
     stem += letters;
   }
   if (stem.size() > kStemLimit) {
-    stem.resize(kStemLimit);
-    while (!stem.empty() && stem.back() == '-') stem.pop_back();
+    // Cut between words when a word goes past the limit.
+    const size_t gapAt = stem[kStemLimit] == '-' ? kStemLimit : stem.rfind('-', kStemLimit);
+    stem.resize(gapAt == std::string::npos || gapAt == 0 ? kStemLimit : gapAt);
   }
   return stem.empty() ? std::string("histoire") : stem;
 }

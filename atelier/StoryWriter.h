@@ -47,7 +47,8 @@ bool ValidLineEnds(const std::vector<double>& ends);
 
 // The base of the names a story is saved under, from its title (Windows-1252): letters
 // without their accents, in lower case, digits, and one '-' for every run of anything else
-// ("Le départ de Zoé" gives "le-depart-de-zoe"); "histoire" when nothing is left.
+// ("Le départ de Zoé" gives "le-depart-de-zoe"), at most 60 characters cut between words;
+// "histoire" when nothing is left.
 std::string StoryNameStem(std::string_view title);
 
 // The pack a story is saved as: StoryNameStem(title) + ".zip".
