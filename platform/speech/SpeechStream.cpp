@@ -14,6 +14,7 @@ void SpeechStream::Append(const int16_t* samples, size_t count) {
   }
   unread_.insert(unread_.end(), samples, samples + count);
   made_ += int64_t(count);
+  changed_.notify_all();
 }
 
 void SpeechStream::AddWord(const SpokenWord& word) {
@@ -25,6 +26,7 @@ void SpeechStream::AddWord(const SpokenWord& word) {
 void SpeechStream::Finish() {
   std::lock_guard<std::mutex> lock(mutex_);
   if (!cancelled_) finished_ = true;
+  changed_.notify_all();
 }
 
 size_t SpeechStream::Read(int16_t* out, size_t count) {
@@ -47,6 +49,13 @@ void SpeechStream::Cancel() {
   unread_.clear();
   unread_.shrink_to_fit();
   head_ = 0;
+  changed_.notify_all();
+}
+
+bool SpeechStream::WaitForSound(std::chrono::milliseconds limit) const {
+  std::unique_lock<std::mutex> lock(mutex_);
+  changed_.wait_for(lock, limit, [this] { return made_ > 0 || finished_ || cancelled_; });
+  return made_ > 0 && !cancelled_;
 }
 
 bool SpeechStream::Finished() const {

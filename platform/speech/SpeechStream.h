@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <chrono>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
@@ -38,6 +40,9 @@ class SpeechStream {
   size_t Read(int16_t* out, size_t count);
   // Gives the utterance up: its maker stops at its next chunk and Read returns nothing more.
   void Cancel();
+  // Waits until the first sample is made, the stream is finished or cancelled, or `limit` has
+  // passed; whether there are samples to hear.
+  bool WaitForSound(std::chrono::milliseconds limit) const;
 
   // Whether all of the sound is made (Finish was called).
   bool Finished() const;
@@ -52,7 +57,8 @@ class SpeechStream {
 
  private:
   mutable std::mutex mutex_;
-  std::vector<int16_t> unread_;  // from head_ on
+  mutable std::condition_variable changed_;  // a first sample, the end, the cancellation
+  std::vector<int16_t> unread_;              // from head_ on
   size_t head_ = 0;
   int64_t made_ = 0, read_ = 0;
   std::vector<SpokenWord> words_;

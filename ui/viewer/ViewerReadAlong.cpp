@@ -41,6 +41,11 @@ bool TReadAlong::Speak(const std::string& line1, const std::string& line2,
   if (!voice_) return false;
   std::shared_ptr<SpeechStream> stream = voice_->Speak(page.Text());
   if (!stream) return false;
+  // The sound device, opened by the play when nothing plays, takes its first buffer at once
+  // and the next one a buffer's length later (46 ms): the voice's first sound, made within a
+  // millisecond or so, is waited for first, so that it is in that first buffer rather than
+  // after a buffer of silence. A voice slower than a buffer is played as it comes.
+  stream->WaitForSound(kFirstSoundWait);
   viewer_.playVoice(stream, voice_->SampleRate());
   stream_ = std::move(stream);
   page_.emplace(std::move(page));

@@ -3,6 +3,7 @@
 
 #include <QObject>
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -25,6 +26,8 @@ class SpeechVoice;
 class TReadAlong : public QObject {
  public:
   static constexpr int kPollMs = 30;
+  // How long Speak waits for the voice's first sound before playing it.
+  static constexpr std::chrono::milliseconds kFirstSoundWait{40};
 
   // What the read-along asks of the viewer.
   struct Viewer {

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
 #include <numeric>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -93,6 +96,57 @@ TEST(SpeechStream, WordsComeInTheOrderSpokenUntilTheEnd) {
   EXPECT_EQ(words[1].textPosition, 4);
   EXPECT_EQ(words[1].length, 5);
   EXPECT_EQ(words[1].sample, 2635);
+}
+
+// Waiting for the first sound: what the maker does next ends the wait, at once, whether the
+// listener is already waiting or not yet; only samples make it a sound to hear. A wake that
+// never came would hold the test for an hour.
+struct FirstSoundCase {
+  std::string name;
+  std::function<void(SpeechStream&)> maker;
+  bool sound;
+};
+
+class FirstSound : public testing::TestWithParam<FirstSoundCase> {};
+
+TEST_P(FirstSound, EndsTheWaitWithWhatTheMakerDid) {
+  for (const bool makerFirst : {true, false}) {
+    SpeechStream stream;
+    if (makerFirst) GetParam().maker(stream);
+    std::thread maker([&stream, makerFirst] {
+      if (makerFirst) return;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      GetParam().maker(stream);
+    });
+    EXPECT_EQ(stream.WaitForSound(std::chrono::hours(1)), GetParam().sound)
+        << (makerFirst ? "made before the wait" : "made during the wait");
+    maker.join();
+  }
+}
+
+const std::vector<int16_t> kChunk = Ramp(1, 80);
+
+INSTANTIATE_TEST_SUITE_P(
+    SpeechStream, FirstSound,
+    testing::Values(FirstSoundCase{"FirstChunk",
+                                   [](SpeechStream& s) { s.Append(kChunk.data(), kChunk.size()); },
+                                   true},
+                    FirstSoundCase{"FinishedSilent", [](SpeechStream& s) { s.Finish(); }, false},
+                    FirstSoundCase{"CancelledAfterSound",
+                                   [](SpeechStream& s) {
+                                     s.Append(kChunk.data(), kChunk.size());
+                                     s.Cancel();
+                                   },
+                                   false},
+                    FirstSoundCase{"Cancelled", [](SpeechStream& s) { s.Cancel(); }, false}),
+    [](const testing::TestParamInfo<FirstSoundCase>& info) { return info.param.name; });
+
+// Nothing made, nothing ended: the wait gives up at its limit. An empty chunk is no sound.
+TEST(SpeechStream, WaitingForTheFirstSoundGivesUpAtItsLimit) {
+  SpeechStream stream;
+  stream.Append(kChunk.data(), 0);
+  EXPECT_FALSE(stream.WaitForSound(std::chrono::milliseconds(1)));
+  EXPECT_FALSE(stream.Finished());
 }
 
 }  // namespace
