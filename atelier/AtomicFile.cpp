@@ -50,8 +50,8 @@ bool SyncFolder(const std::string& folder, std::string& error) {
   return synced;
 }
 
-bool ReplaceFile(const std::string& path, const QByteArray& bytes, const FileCalls& calls,
-                 std::string& error) {
+bool WriteTemporary(const std::string& path, const QByteArray& bytes, const FileCalls& calls,
+                    std::string& temporary, std::string& error) {
   std::string name = TemporaryPrefix(path) + "XXXXXX";
   std::vector<char> pattern(name.begin(), name.end());
   pattern.push_back('\0');
@@ -60,7 +60,7 @@ bool ReplaceFile(const std::string& path, const QByteArray& bytes, const FileCal
     error = "impossible de créer un fichier dans « " + FolderOf(path) + " » : " + Reason(errno);
     return false;
   }
-  const std::string temporary(pattern.data());
+  temporary = pattern.data();
   auto fail = [&](const std::string& what, int saved) {
     ::close(fd);
     ::unlink(temporary.c_str());
@@ -84,13 +84,22 @@ bool ReplaceFile(const std::string& path, const QByteArray& bytes, const FileCal
     error = "impossible d'écrire « " + path + " » : " + Reason(saved);
     return false;
   }
-  if (::rename(temporary.c_str(), path.c_str()) != 0) {
-    const int saved = errno;
-    ::unlink(temporary.c_str());
-    error = "impossible de remplacer « " + path + " » : " + Reason(saved);
-    return false;
-  }
-  return SyncFolder(FolderOf(path), error);
+  return true;
+}
+
+bool PutInPlace(const std::string& temporary, const std::string& path, std::string& error) {
+  if (::rename(temporary.c_str(), path.c_str()) == 0) return true;
+  const int saved = errno;
+  ::unlink(temporary.c_str());
+  error = "impossible de remplacer « " + path + " » : " + Reason(saved);
+  return false;
+}
+
+bool ReplaceFile(const std::string& path, const QByteArray& bytes, const FileCalls& calls,
+                 std::string& error) {
+  std::string temporary;
+  return WriteTemporary(path, bytes, calls, temporary, error) &&
+         PutInPlace(temporary, path, error) && SyncFolder(FolderOf(path), error);
 }
 
 }  // namespace atelier

@@ -27,6 +27,14 @@ struct FileCalls {
 bool ReplaceFile(const std::string& path, const QByteArray& bytes, const FileCalls& calls,
                  std::string& error);
 
+// The two halves of ReplaceFile, for replacing several files together: `bytes` written and
+// flushed to a new temporary beside `path`, named in `temporary` (nothing is left on
+// failure); then the temporary renamed as `path` (removed when that fails). The folder is
+// not flushed.
+bool WriteTemporary(const std::string& path, const QByteArray& bytes, const FileCalls& calls,
+                    std::string& temporary, std::string& error);
+bool PutInPlace(const std::string& temporary, const std::string& path, std::string& error);
+
 // Flushes the folder `folder` to the disk, so that the names made or removed in it stay.
 bool SyncFolder(const std::string& folder, std::string& error);
 

@@ -236,9 +236,24 @@ SaveResult SaveAsFolder(const StoryDraft& draft, const SaveOptions& options) {
     return {SaveStatus::OtherStoryThere, target, {}};
   if (::mkdir(target.c_str(), 0755) != 0 && errno != EEXIST)
     return Failure("le dossier « " + target + " » ne peut pas être créé : " + std::strerror(errno));
-  for (const StoryFile& file : story.files)
-    if (!ReplaceFile(target + "/" + file.name, file.data, options.calls, error))
+  // Every file is written whole before any replaces its old self: a failure leaves the
+  // previous save as it was. The story file, last of the files, is renamed last.
+  std::vector<std::string> temporaries;
+  for (const StoryFile& file : story.files) {
+    std::string temporary;
+    if (!WriteTemporary(target + "/" + file.name, file.data, options.calls, temporary, error)) {
+      for (const std::string& written : temporaries) ::unlink(written.c_str());
       return Failure(error);
+    }
+    temporaries.push_back(temporary);
+  }
+  for (size_t i = 0; i < temporaries.size(); ++i) {
+    if (!PutInPlace(temporaries[i], target + "/" + story.files[i].name, error)) {
+      for (size_t j = i + 1; j < temporaries.size(); ++j) ::unlink(temporaries[j].c_str());
+      return Failure(error);
+    }
+  }
+  if (!SyncFolder(target, error)) return Failure(error);
   return {SaveStatus::Saved, target, {}};
 }
 

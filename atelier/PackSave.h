@@ -56,8 +56,9 @@ bool PackBytes(const WrittenStory& story, QByteArray& pack, std::string& error);
 SaveResult SaveAsPack(const StoryDraft& draft, const SaveOptions& options);
 
 // Saves `draft` as the folder StoryNameStem(title) in the options' folder, its story file
-// kStoryFileName written last. Each file is replaced as a whole. Files of an earlier save
-// that this one does not write are left as they are.
+// kStoryFileName put in place last. Every file is written to a temporary first, and none
+// replaces its old self before all are written: a failed save leaves the previous one as it
+// was. Files of an earlier save that this one does not write are left as they are.
 SaveResult SaveAsFolder(const StoryDraft& draft, const SaveOptions& options);
 
 }  // namespace atelier

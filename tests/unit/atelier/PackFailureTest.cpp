@@ -7,6 +7,7 @@
 #include <csignal>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,10 @@ struct FailureCase {
   std::function<FileCalls(size_t packSize)> calls;
   bool retitled;  // the failing save is under a new title
 };
+
+void PrintTo(const FailureCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class PackFailureTest : public testing::TestWithParam<FailureCase> {};
 
@@ -127,22 +132,40 @@ TEST(PackFailureTest, AFileSizeLimitStopsTheSaveWithoutHarm) {
   EXPECT_EQ(FileBytes(first.path), before);
 }
 
-TEST(FolderFailureTest, AFailedSaveLeavesThePreviousStoryFileWhole) {
+// Every file of a saved folder, by name.
+std::map<std::string, QByteArray> FolderFiles(const Folder& folder, const std::string& sub) {
+  std::map<std::string, QByteArray> files;
+  for (const std::string& name : folder.Names(sub))
+    files[name] = FileBytes(folder.Path() + "/" + sub + "/" + name);
+  return files;
+}
+
+class FolderFailureTest : public testing::TestWithParam<FailureCase> {};
+
+TEST_P(FolderFailureTest, AFailedSaveLeavesEveryFileOfThePreviousOneWhole) {
   Folder folder;
   SaveOptions options;
   options.folder = folder.Path();
   const SaveResult first =
-      atelier::SaveAsFolder(Story("La lune", atelier_test::Noise(40, 30)), options);
+      atelier::SaveAsFolder(Story("La lune", atelier_test::Noise(400, 300)), options);
   ASSERT_EQ(first.status, SaveStatus::Saved) << first.error;
-  const QByteArray before = FileBytes(first.path + "/histoire.KRN");
-  const std::vector<std::string> names = folder.Names("la-lune");
+  const std::map<std::string, QByteArray> before = FolderFiles(folder, "la-lune");
   options.previous = first.path;
-  options.calls = StickPulled();
-  StoryDraft changed = Story("La lune", atelier_test::Noise(40, 30));
+  options.calls = GetParam().calls(static_cast<size_t>(before.at("page1.bmp").size()));
+  StoryDraft changed = Story("La lune", atelier_test::Noise(400, 300, 2));
   changed.description = {"Autre chose."};
-  EXPECT_EQ(atelier::SaveAsFolder(changed, options).status, SaveStatus::Failed);
-  EXPECT_EQ(FileBytes(first.path + "/histoire.KRN"), before);
-  EXPECT_EQ(folder.Names("la-lune"), names);
+  const SaveResult second = atelier::SaveAsFolder(changed, options);
+  EXPECT_EQ(second.status, SaveStatus::Failed);
+  EXPECT_FALSE(second.error.empty());
+  EXPECT_EQ(folder.Names(), std::vector<std::string>{"la-lune"});
+  EXPECT_EQ(FolderFiles(folder, "la-lune"), before);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, FolderFailureTest,
+    testing::Values(FailureCase{"DiskFullHalfWay",
+                                [](size_t size) { return DiskFullAfter(size / 2); }, false},
+                    FailureCase{"FlushFails", [](size_t) { return StickPulled(); }, false}),
+    [](const testing::TestParamInfo<FailureCase>& info) { return info.param.name; });
 
 }  // namespace

@@ -149,6 +149,10 @@ struct GuardCase {
   SaveStatus status;
 };
 
+void PrintTo(const GuardCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class PackGuardTest : public testing::TestWithParam<GuardCase> {};
 
 TEST_P(PackGuardTest, AnotherStorysPackIsNeverReplacedWithoutAsking) {

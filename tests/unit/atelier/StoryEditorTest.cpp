@@ -39,6 +39,10 @@ struct EditCase {
   std::function<void(StoryDraft&)> expected;  // the same change, made by hand
 };
 
+void PrintTo(const EditCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class StoryEditorUndoTest : public testing::TestWithParam<EditCase> {};
 
 TEST_P(StoryEditorUndoTest, EachEditIsUndoneAndRedoneWhole) {

@@ -17,6 +17,10 @@ struct TextCase {
   std::string bytes;  // when there is no fault
 };
 
+void PrintTo(const TextCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class StoryLineTextTest : public testing::TestWithParam<TextCase> {};
 
 TEST_P(StoryLineTextTest, SaysWhetherTheLineCanBeWrittenAndGivesItsBytes) {

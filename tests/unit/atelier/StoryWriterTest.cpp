@@ -41,6 +41,10 @@ struct WrittenCase {
   std::vector<ReadPage> pages;
 };
 
+void PrintTo(const WrittenCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class StoryReadBackTest : public testing::TestWithParam<WrittenCase> {};
 
 // The story written by the maker, read by the player's own readers.
@@ -191,6 +195,10 @@ struct RefusedCase {
   std::function<void(StoryDraft&)> change;
   const char* said;  // a part of the error
 };
+
+void PrintTo(const RefusedCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class StoryRefusedTest : public testing::TestWithParam<RefusedCase> {};
 
