@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <memory>
 #include <system_error>
+#include <vector>
 
 #include "platform/StoryRoots.h"
 #include "platform/archive/StoryPack.h"
@@ -109,6 +110,38 @@ bool TargetFolder(const SaveOptions& options, std::string& folder, std::string& 
     return false;
   }
   return true;
+}
+
+// Whether `name` is one the writer gives a file of a story: the story file, the cover, a
+// page's picture or narration.
+bool WrittenName(const std::string& name) {
+  if (name == kStoryFileName || name == "couverture.bmp") return true;
+  if (name.rfind("page", 0) != 0) return false;
+  size_t i = 4;
+  while (i < name.size() && name[i] >= '0' && name[i] <= '9') ++i;
+  if (i == 4) return false;
+  const std::string ext = name.substr(i);
+  return ext == ".bmp" || ext == ".wav" || ext == ".ogg" || ext == ".flac" || ext == ".mp3";
+}
+
+// The story's folder under its old title, once it is saved under the new one: its story
+// file first, so that the player no longer lists it, then the other files the writer made,
+// then the folder when nothing of the author's is left in it.
+void RemoveOldFolder(const std::string& folder) {
+  struct stat st {};
+  if (::lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return;
+  ::unlink((folder + "/" + kStoryFileName).c_str());
+  std::error_code error;
+  std::vector<std::string> made;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+    const std::string name = entry.path().filename().string();
+    if (WrittenName(name)) made.push_back(entry.path().string());
+  }
+  for (const std::string& path : made) ::unlink(path.c_str());
+  ::rmdir(folder.c_str());
+  const size_t slash = folder.rfind('/');
+  std::string ignored;
+  SyncFolder(slash == std::string::npos ? "." : folder.substr(0, slash), ignored);
 }
 
 SaveResult Failure(std::string error) {
@@ -254,6 +287,8 @@ SaveResult SaveAsFolder(const StoryDraft& draft, const SaveOptions& options) {
     }
   }
   if (!SyncFolder(target, error)) return Failure(error);
+  if (!options.previous.empty() && !SamePlace(target, options.previous))
+    RemoveOldFolder(options.previous);
   return {SaveStatus::Saved, target, {}};
 }
 

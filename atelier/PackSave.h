@@ -58,7 +58,10 @@ SaveResult SaveAsPack(const StoryDraft& draft, const SaveOptions& options);
 // Saves `draft` as the folder StoryNameStem(title) in the options' folder, its story file
 // kStoryFileName put in place last. Every file is written to a temporary first, and none
 // replaces its old self before all are written: a failed save leaves the previous one as it
-// was. Files of an earlier save that this one does not write are left as they are.
+// was. Files of an earlier save that this one does not write are left as they are. When
+// `previous` is another folder (the title changed), the files the maker wrote there are
+// removed once the new folder is complete, its story file first, and the folder with them
+// when the author left nothing else in it.
 SaveResult SaveAsFolder(const StoryDraft& draft, const SaveOptions& options);
 
 }  // namespace atelier

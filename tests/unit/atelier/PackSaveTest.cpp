@@ -243,4 +243,43 @@ TEST(FolderSaveTest, AnotherStorysFolderIsNeverWrittenIntoWithoutAsking) {
                                       "page2.bmp", "page3.bmp", "page4.bmp", "page5.bmp"}));
 }
 
+struct RetitledFolderCase {
+  const char* name;
+  std::vector<std::string> authorFiles;  // put in the old folder by its author
+};
+
+void PrintTo(const RetitledFolderCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class RetitledFolderTest : public testing::TestWithParam<RetitledFolderCase> {};
+
+TEST_P(RetitledFolderTest, TheOldFolderLosesWhatTheMakerWroteAndKeepsTheAuthorsFiles) {
+  Folder folder;
+  SaveOptions options;
+  options.folder = folder.Path();
+  const SaveResult first = atelier::SaveAsFolder(Pictures("Le chat"), options);
+  ASSERT_EQ(first.status, SaveStatus::Saved) << first.error;
+  for (const std::string& name : GetParam().authorFiles) folder.Write("le-chat/" + name, "notes");
+  options.previous = first.path;
+  const SaveResult second = atelier::SaveAsFolder(Pictures("Le chien"), options);
+  ASSERT_EQ(second.status, SaveStatus::Saved) << second.error;
+  EXPECT_EQ(ReadLastStoryTitle(second.path + "/histoire.KRN"), "Le chien");
+  EXPECT_EQ(folder.Names("le-chien"),
+            (std::vector<std::string>{"couverture.bmp", "histoire.KRN", "page1.bmp", "page1.wav",
+                                      "page2.bmp", "page3.bmp", "page4.bmp", "page5.bmp"}));
+  if (GetParam().authorFiles.empty()) {
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{"le-chien"});
+  } else {
+    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"le-chat", "le-chien"}));
+    EXPECT_EQ(folder.Names("le-chat"), GetParam().authorFiles);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Folders, RetitledFolderTest,
+    testing::Values(RetitledFolderCase{"NothingOfTheAuthors", {}},
+                    RetitledFolderCase{"AuthorsNotesKept", {"notes.txt", "page1-brouillon.bmp"}}),
+    [](const testing::TestParamInfo<RetitledFolderCase>& info) { return info.param.name; });
+
 }  // namespace
