@@ -7,7 +7,7 @@
 #include <string_view>
 
 // The text of a story file is Windows-1252 bytes, one value to a line. What the maker types
-// is Unicode: these helpers say whether a text can go into a story file as it is, and give
+// is Unicode: these functions say whether a text can go into a story file as it is, and give
 // its bytes.
 namespace atelier {
 
