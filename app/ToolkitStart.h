@@ -19,8 +19,9 @@ DesktopSession DesktopSessionFromEnvironment();
 // toolkit. GNOME's compositor gives a Wayland window no way to be placed, and the toolkit's own
 // Wayland title bar there offers minimise and maximise on a window of fixed size: on GNOME, when
 // its X server (XWayland) is there, the program runs as an X client, centred and framed by GNOME
-// like any fixed-size window; Wayland stays the fallback should that server refuse it. A platform named by the user (QT_QPA_PLATFORM, `-platform`) always
-// wins, and every other compositor keeps the native Wayland run.
+// like any fixed-size window; Wayland stays the fallback should that server refuse it. A platform
+// named by the user (QT_QPA_PLATFORM, `-platform`) always wins, and every other compositor keeps
+// the native Wayland run.
 std::string ChosenPlatform(const DesktopSession& session, bool platformNamed);
 
 // Held for the toolkit application object's construction: what the toolkit says while it starts

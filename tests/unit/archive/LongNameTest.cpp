@@ -14,8 +14,8 @@
 #include "platform/files/PackedFiles.h"
 #include "platform/files/ReadOnlyFile.h"
 #include "platform/files/StorySource.h"
-#include "tests/unit/archive/ZipWriter.h"
 #include "tests/support/TempDir.h"
+#include "tests/unit/archive/ZipWriter.h"
 
 namespace {
 

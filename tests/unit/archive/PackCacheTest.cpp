@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "platform/archive/StoryPack.h"
-#include "tests/unit/archive/ZipWriter.h"
 #include "tests/support/TempDir.h"
+#include "tests/unit/archive/ZipWriter.h"
 
 namespace {
 

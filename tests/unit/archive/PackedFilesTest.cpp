@@ -10,8 +10,8 @@
 #include "platform/files/PackedFiles.h"
 #include "platform/files/ReadOnlyFile.h"
 #include "story/Dirscan.h"
-#include "tests/unit/archive/ZipWriter.h"
 #include "tests/support/TempDir.h"
+#include "tests/unit/archive/ZipWriter.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include "story/CurrentStory.h"
 #include "story/Dirscan.h"
 #include "story/StoryReaders.h"
-#include "tests/unit/archive/ZipWriter.h"
 #include "tests/support/TempDir.h"
+#include "tests/unit/archive/ZipWriter.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 
 #include "platform/files/FolderSource.h"
 #include "platform/files/StorySource.h"
-#include "tests/unit/archive/ZipWriter.h"
 #include "tests/support/TempDir.h"
+#include "tests/unit/archive/ZipWriter.h"
 
 namespace {
 

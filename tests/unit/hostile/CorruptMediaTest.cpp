@@ -13,8 +13,8 @@
 
 #include "platform/MediaPlayer.h"
 #include "platform/Picture.h"
-#include "tests/unit/hostile/HostileTree.h"
 #include "tests/support/CraftedImages.h"
+#include "tests/unit/hostile/HostileTree.h"
 
 namespace {
 
