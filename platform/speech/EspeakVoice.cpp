@@ -94,6 +94,16 @@ struct EspeakVoice::Worker {
   const EspeakLibrary* espeak = nullptr;
   std::thread thread;
 
+  // This thread's own character type (UTF-8), given back when the thread ends.
+  locale_t threadType = locale_t(0);
+
+  void ReleaseThreadType() {
+    if (!threadType) return;
+    uselocale(LC_GLOBAL_LOCALE);
+    freelocale(threadType);
+    threadType = locale_t(0);
+  }
+
   // Loads and starts the library on this thread; fills `problem` when it cannot.
   void Start() {
     std::string detail;
@@ -104,8 +114,13 @@ struct EspeakVoice::Worker {
     }
     // The library sets the process's character type to UTF-8 as it starts: the program's own
     // setting is put back, and this thread alone keeps the library's.
-    if (locale_t utf8 = newlocale(LC_CTYPE_MASK, "C.UTF-8", duplocale(LC_GLOBAL_LOCALE)))
-      uselocale(utf8);
+    if (const locale_t base = duplocale(LC_GLOBAL_LOCALE)) {
+      threadType = newlocale(LC_CTYPE_MASK, "C.UTF-8", base);
+      if (threadType)
+        uselocale(threadType);
+      else
+        freelocale(base);
+    }
     const std::string programType = setlocale(LC_CTYPE, nullptr);
     espeak->InitializePath(nullptr);
     espeak_ng_ERROR_CONTEXT context = nullptr;
@@ -138,7 +153,10 @@ struct EspeakVoice::Worker {
     Start();
     const bool speaks = problem.empty();
     started.set_value();
-    if (!speaks) return;
+    if (!speaks) {
+      ReleaseThreadType();
+      return;
+    }
     for (;;) {
       std::string utterance;
       {
@@ -158,6 +176,7 @@ struct EspeakVoice::Worker {
       current.reset();
     }
     espeak->Terminate();
+    ReleaseThreadType();
   }
 };
 
