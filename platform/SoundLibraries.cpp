@@ -55,6 +55,7 @@ const MixerLibrary* Mixer() {
                        Bind(library, "Mix_PlayingMusic", table.PlayingMusic) &&
                        Bind(library, "Mix_HookMusicFinished", table.HookMusicFinished) &&
                        Bind(library, "Mix_HookMusic", table.HookMusic);
+    Bind(library, "Mix_GetMusicPosition", table.GetMusicPosition);
     return bound ? &table : nullptr;
   }();
   return mixer;

@@ -39,6 +39,8 @@ struct MixerLibrary {
   decltype(&Mix_PlayingMusic) PlayingMusic;
   decltype(&Mix_HookMusicFinished) HookMusicFinished;
   decltype(&Mix_HookMusic) HookMusic;
+  // Came with SDL_mixer 2.6: null with an older library, whose play position is then unknown.
+  decltype(&Mix_GetMusicPosition) GetMusicPosition;
 };
 
 // SDL's table, loading it on first call; null when it cannot be loaded (dlerror() says why).
