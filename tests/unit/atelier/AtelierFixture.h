@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QTemporaryDir>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -14,6 +13,8 @@
 #include "atelier/StoryDraft.h"
 #include "platform/Picture.h"
 #include "story/StoryReaders.h"
+#include "tests/support/CraftedSounds.h"
+#include "tests/support/TempDir.h"
 
 // Pictures, sounds and folders for the story maker's tests.
 namespace atelier_test {
@@ -37,29 +38,8 @@ inline QByteArray Encoded(const QImage& image, const char* format) {
 
 // A short PCM WAV file: 16-bit mono at 22 050 Hz, `samples` samples of a quiet square wave.
 inline QByteArray Wav(uint32_t samples = 2205) {
-  QByteArray wav;
-  auto u32 = [&wav](uint32_t v) {
-    for (int i = 0; i < 4; ++i) wav.append(static_cast<char>(v >> (8 * i) & 0xFF));
-  };
-  auto u16 = [&wav](uint16_t v) {
-    wav.append(static_cast<char>(v & 0xFF));
-    wav.append(static_cast<char>(v >> 8));
-  };
-  const uint32_t dataSize = samples * 2;
-  wav.append("RIFF");
-  u32(36 + dataSize);
-  wav.append("WAVEfmt ");
-  u32(16);
-  u16(1);  // PCM
-  u16(1);  // mono
-  u32(22050);
-  u32(22050 * 2);
-  u16(2);
-  u16(16);
-  wav.append("data");
-  u32(dataSize);
-  for (uint32_t i = 0; i < samples; ++i) u16(i / 50 % 2 ? 1000 : static_cast<uint16_t>(-1000));
-  return wav;
+  return crafted::MonoWave(22050, int(samples),
+                           [](int64_t i) { return int16_t(i / 50 % 2 ? 1000 : -1000); });
 }
 
 // What LoadStorySummary hands the main window, kept; the cover loaded as the player does.
@@ -87,7 +67,8 @@ inline QImage Noise(int width, int height, uint32_t seed = 1) {
 // A temporary folder, removed with everything in it at the end of the test.
 class Folder {
  public:
-  std::string Path() const { return dir_.path().toStdString(); }
+  // Without the '/' at its end.
+  std::string Path() const { return dir_.Path().substr(0, dir_.Path().size() - 1); }
   std::string Write(const std::string& name, const QByteArray& bytes) const {
     const std::string path = Path() + "/" + name;
     QFile file(QString::fromStdString(path));
@@ -106,7 +87,7 @@ class Folder {
   }
 
  private:
-  QTemporaryDir dir_;
+  TempDir dir_{"korinda-atelier"};
 };
 
 inline QByteArray FileBytes(const std::string& path) {
