@@ -19,6 +19,7 @@ run_packages=(
   libsdl2-dev
   libsdl2-mixer-dev
   libzip-dev
+  libvorbis-dev
   libespeak-ng-dev
   zlib1g-dev
   fonts-liberation
