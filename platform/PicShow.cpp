@@ -270,9 +270,17 @@ void TPicShow::StartTransition() {
       images.background = ComposeBackground();
   }
   images.target = ComposeTarget(picture, images.picture, images.background);
-  // The frame at progress 0 is the old image unchanged. The later ones are composed in one
-  // buffer, made when first needed.
-  ShowFrame(images.oldImage, 0);
+  // The frame at progress 0 is the old image unchanged: when that is what the control last
+  // painted at its size it is on screen already, and painting it again (a whole frame sent
+  // to the display) would change nothing. It stands as the frame a repaint shows until the
+  // next one. The later frames are composed in one buffer, made when first needed.
+  const bool oldOnScreen = !lastPainted_.isNull() && lastPainted_.size() == CanvasSize();
+  if (oldOnScreen) {
+    progress_ = 0;
+    transitionFrame_ = &images.oldImage;
+  } else {
+    ShowFrame(images.oldImage, 0);
+  }
   QImage buffer;
   const int step = std::max(step_, 1);
   for (int progress = std::min(step, 100);; progress = std::min(progress + step, 100)) {

@@ -63,9 +63,10 @@ class TPicShow : public QWidget {
   void ClearImage();
   // Plays the change from what the control last showed on screen to Picture, by effect
   // Style (see Transitions.h), and returns when the frame at progress 100 is shown: the
-  // prepared frame at progress 0, then one frame per Step (the last one at exactly 100),
-  // each painted at once; after every frame but the last, pending events are handled until
-  // more than Delay ms have passed since that frame began. Handlers run meanwhile may call
+  // prepared frame at progress 0 (the old image unchanged, painted only when the control has
+  // not painted it at its present size already), then one frame per Step (the last one at
+  // exactly 100), each painted at once; after every frame but the last, pending events are handled
+  // until more than Delay ms have passed since that frame began. Handlers run meanwhile may call
   // StartTransition (it runs to its end, then this one goes on), ClearImage or SetPicture.
   // A Step below 1 counts as 1.
   void StartTransition();

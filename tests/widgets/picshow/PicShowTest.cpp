@@ -66,17 +66,32 @@ struct FrameCase {
 
 class FrameSequence : public PicShowTest, public ::testing::WithParamInterface<FrameCase> {};
 
-TEST_P(FrameSequence, PaintsThePreparedFrameThenOnePerStepEndingAtExactly100) {
+// The old picture is on screen already: the prepared frame (progress 0, that picture
+// unchanged) is not painted again, and the first frame painted is the first that changes.
+TEST_P(FrameSequence, PaintsOneFramePerStepEndingAtExactly100) {
   std::vector<int> painted;
   PaintSpy spy(pic_, [&] { painted.push_back(pic_.TransitionProgress()); });
   pic_.SetStep(GetParam().step);
   pic_.SetStyle(5);
   pic_.SetPicture(Filled(20, 10, kBlue));
   pic_.StartTransition();
+  EXPECT_EQ(painted, GetParam().progress);
+  EXPECT_EQ(pic_.TransitionProgress(), 100);
+}
+
+// Resized since its last paint, the control has never shown the old image at its size: the
+// prepared frame is painted first, then one per step.
+TEST_P(FrameSequence, PaintsThePreparedFrameFirstWhenTheOldImageIsNotOnScreen) {
+  pic_.resize(30, 10);
+  std::vector<int> painted;
+  PaintSpy spy(pic_, [&] { painted.push_back(pic_.TransitionProgress()); });
+  pic_.SetStep(GetParam().step);
+  pic_.SetStyle(5);
+  pic_.SetPicture(Filled(30, 10, kBlue));
+  pic_.StartTransition();
   std::vector<int> expected = {0};
   expected.insert(expected.end(), GetParam().progress.begin(), GetParam().progress.end());
   EXPECT_EQ(painted, expected);
-  EXPECT_EQ(pic_.TransitionProgress(), 100);
 }
 
 std::vector<int> Multiples(int step) {
