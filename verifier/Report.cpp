@@ -67,31 +67,34 @@ int Report::TitleLine(const std::string& file) const {
   return found == titleLines_.end() ? 0 : found->second;
 }
 
-std::vector<std::pair<std::string, Diagnostic>> Report::Sorted() const {
-  std::vector<std::pair<std::string, Diagnostic>> all;
+std::string Finding::Line() const {
+  std::string text = file;
+  if (line > 0) text += ':' + std::to_string(line);
+  return text + ": " + Level(severity) + ": " + message + " [" + code + "]";
+}
+
+std::vector<Finding> Report::Findings() const {
+  std::vector<Finding> all;
   for (const std::string& file : order_) {
     std::vector<Diagnostic> list = problems_.at(file);
     std::stable_sort(list.begin(), list.end(),
                      [](const Diagnostic& a, const Diagnostic& b) { return a.line < b.line; });
-    for (Diagnostic& d : list) all.emplace_back(file, std::move(d));
+    for (Diagnostic& d : list)
+      all.push_back({file, d.line, d.severity, std::move(d.code), std::move(d.message)});
   }
   return all;
 }
 
 void Report::PrintProblems(std::ostream& out, Format format) const {
-  const auto all = Sorted();
+  const std::vector<Finding> all = Findings();
   if (format == Format::Gcc) {
-    for (const auto& [file, d] : all) {
-      out << file;
-      if (d.line > 0) out << ':' << d.line;
-      out << ": " << Level(d.severity) << ": " << d.message << " [" << d.code << "]\n";
-    }
+    for (const Finding& d : all) out << d.Line() << '\n';
     return;
   }
   out << '[';
   for (size_t i = 0; i < all.size(); ++i) {
-    const auto& [file, d] = all[i];
-    out << (i ? ",\n " : "\n ") << "{\"file\": " << JsonString(file)
+    const Finding& d = all[i];
+    out << (i ? ",\n " : "\n ") << "{\"file\": " << JsonString(d.file)
         << ", \"line\": " << (d.line > 0 ? std::to_string(d.line) : "null") << ", \"level\": \""
         << Level(d.severity) << "\", \"code\": \"" << d.code
         << "\", \"message\": " << JsonString(d.message) << '}';

@@ -17,6 +17,20 @@ struct Diagnostic {
   std::string message;
 };
 
+// One problem as the checker prints it: the file it is about, where, and what.
+struct Finding {
+  std::string file;
+  int line = 0;  // 0: the whole file
+  Severity severity = Severity::Error;
+  std::string code;
+  std::string message;
+
+  // The line korinda-verifier prints for it: "file:line: erreur: message [K034]"
+  // ("file: niveau: ..." for line 0).
+  std::string Line() const;
+  bool operator==(const Finding&) const = default;
+};
+
 // How the problems are written: one line each for people and editors, or JSON for scripts.
 enum class Format { Gcc, Json };
 
@@ -39,6 +53,10 @@ class Report {
   int Warnings() const { return warnings_; }
   int Stories() const { return stories_; }
 
+  // Every problem, files in the order they were registered and each file's problems by line,
+  // as PrintProblems writes them.
+  std::vector<Finding> Findings() const;
+
   // Gcc: one line per problem, "file:line: niveau: message [K012]" ("file: niveau: ..." for
   // line 0). Json: an array with one object per problem: file, line (null for the whole
   // file), level, code, message.
@@ -47,9 +65,6 @@ class Report {
   std::string Summary() const;
 
  private:
-  // Every problem, files in order and each file's problems by line.
-  std::vector<std::pair<std::string, Diagnostic>> Sorted() const;
-
   std::vector<std::string> order_;
   std::map<std::string, std::vector<Diagnostic>> problems_;
   std::map<std::string, int> titleLines_;
