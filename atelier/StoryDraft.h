@@ -15,6 +15,10 @@ namespace atelier {
 struct PictureSource {
   std::string file;  // a path on disk
   QByteArray data;   // the encoded picture, when there is no file
+  // When the source is empty: the name an opened story gave a picture that is missing or
+  // cannot be shown, written back as the story file had it (Windows-1252, '\' kept), without
+  // a file of its own (see StoryOpen.h).
+  std::string keptName{};
 
   bool Empty() const { return file.empty() && data.isEmpty(); }
   bool operator==(const PictureSource&) const = default;
@@ -26,6 +30,9 @@ struct NarrationSource {
   std::string file;
   QByteArray data;
   std::string extension;  // for `data`: lower case, without the point
+  // When the source is empty: the name of a narration an opened story gave that is missing
+  // or cannot be played, kept as for PictureSource::keptName.
+  std::string keptName{};
 
   bool Empty() const { return file.empty() && data.isEmpty(); }
   bool operator==(const NarrationSource&) const = default;

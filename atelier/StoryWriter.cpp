@@ -110,6 +110,13 @@ bool ReadNarration(const NarrationSource& source, size_t index, StoryFile& file,
   return true;
 }
 
+// The name kept for a source that has no file or bytes; empty when there is none.
+template <typename Source>
+const std::string& KeptName(const Source& source) {
+  static const std::string none;
+  return source.Empty() ? source.keptName : none;
+}
+
 std::string FormatTime(double seconds) {
   char buffer[64];
   const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, seconds,
@@ -125,15 +132,20 @@ bool WritePages(const StoryDraft& draft, StoryText& text, WrittenStory& story, s
   for (size_t i = 0; i < draft.pages.size(); ++i) {
     const DraftPage& page = draft.pages[i];
     const std::string number = std::to_string(i + 1);
-    std::string why;
-    const QImage picture = ReadPicture(page.picture, why);
-    if (picture.isNull()) {
-      error = PageWhere(i) + " " + (page.picture.Empty() ? "aucune image" : why);
-      return false;
+    // A file the story names and does not have keeps its name, and gets no file.
+    StoryFile pictureFile{KeptName(page.picture), {}, true};
+    if (pictureFile.name.empty()) {
+      std::string why;
+      const QImage picture = ReadPicture(page.picture, why);
+      if (picture.isNull()) {
+        error = PageWhere(i) + " " + (page.picture.Empty() ? "aucune image" : why);
+        return false;
+      }
+      pictureFile = {"page" + number + ".bmp", PagePictureFile(picture), true};
     }
-    StoryFile pictureFile{"page" + number + ".bmp", PagePictureFile(picture), true};
-    StoryFile soundFile;
-    if (!page.narration.Empty() && !ReadNarration(page.narration, i, soundFile, error))
+    StoryFile soundFile{KeptName(page.narration), {}, true};
+    if (soundFile.name.empty() && !page.narration.Empty() &&
+        !ReadNarration(page.narration, i, soundFile, error))
       return false;
     if (!ValidLineEnds(page.lineEnds)) {
       error = PageWhere(i) + " les temps des lignes ne se suivent pas";
@@ -150,8 +162,9 @@ bool WritePages(const StoryDraft& draft, StoryText& text, WrittenStory& story, s
     text.Line(soundFile.name);
     text.Line(soundFile.name.empty() ? "0" : ReservedLine(page.lineEnds));
     for (const std::string& line : page.lines) text.Line(ShownAsWritten(line));
-    story.files.push_back(std::move(pictureFile));
-    if (!soundFile.name.empty()) story.files.push_back(std::move(soundFile));
+    if (KeptName(page.picture).empty()) story.files.push_back(std::move(pictureFile));
+    if (!soundFile.name.empty() && KeptName(page.narration).empty())
+      story.files.push_back(std::move(soundFile));
   }
   return true;
 }
@@ -195,8 +208,12 @@ bool WriteStory(const StoryDraft& draft, WrittenStory& story, std::string& error
   const QImage cover = ReadPicture(coverSource, why);
   if (cover.isNull()) {
     // Made from the first page's picture, the cover fails with it: say so of the page.
+    const std::string& kept = KeptName(coverSource);
     error = (draft.cover.Empty() ? PageWhere(0) + " " : std::string("couverture : ")) +
-            (coverSource.Empty() ? std::string("aucune image") : why);
+            (!kept.empty() ? "l'image « " + StoryLineText(kept).toStdString() +
+                                 " » manque : choisissez une couverture"
+             : coverSource.Empty() ? std::string("aucune image")
+                                   : why);
     return false;
   }
 
