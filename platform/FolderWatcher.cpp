@@ -54,6 +54,35 @@ bool FolderChangedSince(const std::string& folder, const FolderWatcher::Moment& 
   return changed;
 }
 
+bool IsFolder(const std::string& path) {
+  struct stat status;
+  return stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+// The way to a folder that is not there: its nearest existing ancestor, and the name of the
+// next folder from there. Empty when no ancestor exists within the bound.
+struct Way {
+  std::string ancestor;  // ending in '/'
+  std::string next;
+};
+
+// `folder` and `within` end in '/'; the ancestor is `within` or a folder below it.
+Way NearestAncestor(const std::string& folder, const std::string& within) {
+  if (within.empty() || folder.size() <= within.size() ||
+      folder.compare(0, within.size(), within) != 0)
+    return {};
+  std::string path = folder;
+  while (path.size() > within.size()) {
+    path.pop_back();  // its final '/'
+    const size_t slash = path.rfind('/');
+    std::string parent = path.substr(0, slash + 1);
+    if (parent.size() < within.size()) return {};
+    if (IsFolder(parent)) return {parent, path.substr(slash + 1)};
+    path = std::move(parent);
+  }
+  return {};
+}
+
 }  // namespace
 
 FolderWatcher::Moment FolderWatcher::ListingStart() {
@@ -85,42 +114,84 @@ bool FolderWatcher::Open() {
   return true;
 }
 
-void FolderWatcher::Watch(const std::vector<std::string>& folders, Moment listed) {
+void FolderWatcher::Watch(const std::vector<std::string>& folders, Moment listed,
+                          const Awaited& awaited) {
   seesEverything_ = false;
   watchCount_ = 0;
-  std::set<int> held;
-  std::vector<std::string> fresh;  // watched only from now on
-  bool everything = folders.size() <= maxFolders_ && Open();
+  // Watched whole: the folders given, and those awaited that are there now.
+  std::vector<std::string> whole = folders;
+  std::vector<Way> ways;
+  for (const std::string& folder : awaited.folders) {
+    if (IsFolder(folder))
+      whole.push_back(folder);
+    else
+      ways.push_back(NearestAncestor(folder, awaited.within));
+  }
+  std::set<int> held;                             // every watch held from now on
+  std::map<int, std::set<std::string>> wayNames;  // those held for the way to awaited folders only
+  std::vector<std::string> fresh;                 // watched whole only from now on
+  std::vector<std::string> onTheWay;              // the next folders on those ways
+  bool everything = whole.size() + ways.size() <= maxFolders_ && Open();
+  bool full = false;  // the user's allowance is used up: further watches would fail alike
+  const auto add = [&](const std::string& folder) {
+    // A watch there would report this machine's changes only: the folder is looked at again
+    // instead.
+    if (full || (isRemote_ && isRemote_(folder))) return -1;
+    // A folder watched already keeps its watch (the same descriptor comes back).
+    const int watch = inotify_add_watch(fd_, folder.c_str(), kEvents);
+    if (watch >= 0)
+      ++watchCount_;
+    else
+      full = errno == ENOSPC;
+    return watch;
+  };
   if (everything) {
-    for (const std::string& folder : folders) {
-      // A watch there would report this machine's changes only: the folder is looked at
-      // again instead.
-      if (isRemote_ && isRemote_(folder)) {
+    for (const std::string& folder : whole) {
+      const int watch = add(folder);
+      if (watch < 0) {
         everything = false;
         continue;
       }
-      // A folder watched already keeps its watch (the same descriptor comes back).
-      const int watch = inotify_add_watch(fd_, folder.c_str(), kEvents);
-      if (watch >= 0) {
-        ++watchCount_;
-        if (held.insert(watch).second && !watches_.count(watch)) fresh.push_back(folder);
-      } else {
+      if (held.insert(watch).second && !watches_.count(watch)) fresh.push_back(folder);
+    }
+    for (const Way& way : ways) {
+      const int watch = way.ancestor.empty() ? -1 : add(way.ancestor);
+      if (watch < 0) {
         everything = false;
-        // The user's allowance is used up: the others would fail alike.
-        if (errno == ENOSPC) break;
+        continue;
       }
+      onTheWay.push_back(way.ancestor + way.next);
+      // A folder watched whole reports everything already.
+      if (held.insert(watch).second || wayNames.count(watch)) wayNames[watch].insert(way.next);
     }
   }
-  // The watches given up; what they reported already stays to be read.
+  // The watches given up; what they reported already stays to be read, and is told apart as
+  // before until the kernel says it has dropped them.
   for (const int watch : watches_)
     if (!held.count(watch)) inotify_rm_watch(fd_, watch);
+  for (const int watch : held) {
+    const auto names = wayNames.find(watch);
+    if (names == wayNames.end())
+      ways_.erase(watch);
+    else
+      ways_[watch] = names->second;
+  }
   watches_ = std::move(held);
   seesEverything_ = everything;
   // Watched from now on: what changed between the listing and now was reported to nobody.
-  const bool missed = std::any_of(fresh.begin(), fresh.end(), [&](const std::string& folder) {
-    return FolderChangedSince(folder, listed);
-  });
+  const bool missed =
+      std::any_of(fresh.begin(), fresh.end(),
+                  [&](const std::string& folder) { return FolderChangedSince(folder, listed); }) ||
+      std::any_of(onTheWay.begin(), onTheWay.end(), IsFolder);
   if (missed) emit Changed();
+}
+
+bool FolderWatcher::Reported(int watch, uint32_t mask, const char* name) const {
+  const auto way = ways_.find(watch);
+  // A folder watched whole (or the kernel's queue overflowed: anything may have changed).
+  if (way == ways_.end()) return true;
+  if (mask & (IN_DELETE_SELF | IN_MOVE_SELF | IN_UNMOUNT)) return true;
+  return name && way->second.count(name);
 }
 
 void FolderWatcher::ReadEvents() {
@@ -136,10 +207,12 @@ void FolderWatcher::ReadEvents() {
       const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
       // A watch dropped because its folder went (or given up) says nothing more than the
       // deletion did; its descriptor is free again.
-      if (event->mask & IN_IGNORED)
+      if (event->mask & IN_IGNORED) {
         watches_.erase(event->wd);
-      else
+        ways_.erase(event->wd);
+      } else if (Reported(event->wd, event->mask, event->len > 0 ? event->name : nullptr)) {
         changed = true;
+      }
       at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
     }
   }

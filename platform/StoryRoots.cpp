@@ -58,6 +58,14 @@ class Roots {
     if (FirstTime(st)) list_.push_back(WithSlash(Absolute(folder)));
     return true;
   }
+  // Adds the folder also when it does not exist (yet); not when something else has its name.
+  void AddAwaited(const std::string& folder) {
+    struct stat st {};
+    if (stat(folder.c_str(), &st) != 0)
+      list_.push_back(WithSlash(Absolute(folder)));
+    else
+      Add(folder);
+  }
   std::vector<std::string> List() && { return std::move(list_); }
 
  private:
@@ -94,11 +102,19 @@ std::vector<std::string> StoryRoots(const std::string& programFolder, const Stor
                                     std::ostream& warnings, const std::string& program) {
   Roots roots(programFolder);
   const std::string userFolder = UserStoryFolder(places);
-  if (!userFolder.empty()) roots.Add(userFolder);
+  if (!userFolder.empty()) roots.AddAwaited(userFolder);
   for (const std::string& folder : SplitFolders(places.environment))
     AddNamed(roots, folder, warnings, program);
   for (const std::string& folder : places.commandLine) AddNamed(roots, folder, warnings, program);
   return std::move(roots).List();
+}
+
+std::vector<std::string> ExistingRoots(std::vector<std::string> roots) {
+  std::erase_if(roots, [](const std::string& root) {
+    struct stat st {};
+    return stat(root.c_str(), &st) != 0 || !S_ISDIR(st.st_mode);
+  });
+  return roots;
 }
 
 StoryPlaces CurrentStoryPlaces(const std::vector<std::string>& commandLine) {

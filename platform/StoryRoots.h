@@ -27,13 +27,18 @@ std::string UserStoryFolder(const StoryPlaces& places);
 inline constexpr const char* kStoryFoldersVariable = "KORINDA_HISTOIRES";
 
 // The roots of the catalogue's search, in search order, each absolute and ending in '/':
-// the program folder; the user's story folder when it exists; then the folders of the
-// environment and of the command line, in that order. A named folder that does not exist,
-// or that is not a folder, costs one French line on `warnings` (prefixed by `program`) and
-// is passed over; a folder that is already a root is passed over without a word. Nothing is
-// created.
+// the program folder; the user's story folder, also while it does not exist (a search finds
+// nothing there until it is made), but not when something else than a folder has its name;
+// then the folders of the environment and of the command line, in that order. A named folder that
+// does not exist, or that is not a folder, costs one French line on `warnings` (prefixed by
+// `program`) and is passed over; a folder that is already a root is passed over without a word.
+// Nothing is created.
 std::vector<std::string> StoryRoots(const std::string& programFolder, const StoryPlaces& places,
                                     std::ostream& warnings, const std::string& program);
+
+// The roots that are folders now, in their order: what a search made once, such as the
+// checker's, goes through (the player watches for the others).
+std::vector<std::string> ExistingRoots(std::vector<std::string> roots);
 
 // The places of this process: its user's documents and home folders, KORINDA_HISTOIRES, and
 // the given command-line folders.

@@ -120,9 +120,11 @@ int main(int argc, char** argv) {
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   qInstallMessageHandler(DropQtMessages);
   QGuiApplication application(argc, argv);
-  // No path: the folders that the player beside this checker searches, in its order.
+  // No path: the folders that the player beside this checker searches, in its order (the
+  // user's story folder only once it is made).
   if (options.paths.empty())
-    options.paths = PlayerStoryRoots(ExecutableFolder(), {}, std::cerr, "korinda-verifier");
+    options.paths =
+        ExistingRoots(PlayerStoryRoots(ExecutableFolder(), {}, std::cerr, "korinda-verifier"));
 
   Report report;
   CheckPaths(options.paths, report);

@@ -2,6 +2,7 @@
 #include "ui/main/CatalogueRefresh.h"
 
 #include <QTimer>
+#include <algorithm>
 #include <utility>
 
 #include "platform/Application.h"
@@ -50,8 +51,22 @@ void CatalogueRefresh::Start() {
   QObject::connect(watcher_.get(), &FolderWatcher::Changed, watcher_.get(),
                    [this] { FoldersChanged(); });
   // A folder that changed between its listing and its watch is reported at once.
-  watcher_->Watch(learned_.Folders(), firstListing_);
+  WatchFolders(firstListing_);
   listFresh_ = true;
+}
+
+// The roots are awaited rather than watched as found: one that is not there now (a search
+// meets nothing there) is watched for its coming.
+void CatalogueRefresh::WatchFolders(FolderWatcher::Moment listed) {
+  FolderWatcher::Awaited awaited;
+  awaited.within = window_.home;
+  if (window_.roots) awaited.folders = window_.roots();
+  const std::vector<std::string>& awaitedFolders = awaited.folders;
+  std::vector<std::string> folders;
+  for (const std::string& folder : learned_.Folders())
+    if (std::find(awaitedFolders.begin(), awaitedFolders.end(), folder) == awaitedFolders.end())
+      folders.push_back(folder);
+  watcher_->Watch(folders, listed, awaited);
 }
 
 void CatalogueRefresh::FoldersChanged() {
@@ -92,7 +107,7 @@ void CatalogueRefresh::Run() {
   window_.show(titles);
   // A folder met for the first time is watched only now: what changed in it since it was
   // listed is reported at once.
-  watcher_->Watch(learned_.Folders(), listed);
+  WatchFolders(listed);
   listFresh_ = true;
 }
 

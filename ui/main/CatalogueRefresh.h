@@ -44,6 +44,13 @@ class CatalogueRefresh {
     std::function<std::vector<std::string>(StoryIndex& learned)> collect;
     // Shows the titles of a pass, once Learned() holds what the pass learned.
     std::function<void(const std::vector<std::string>& titles)> show;
+    // The roots of the search (each ending in '/'). One that is not there, such as the user's
+    // story folder before it is first made, is watched for: it is searched from the first pass
+    // after it comes.
+    std::function<std::vector<std::string>()> roots;
+    // How far up the watch for an awaited root may go to see it come: the user's home folder,
+    // ending in '/'; empty: it is not watched for.
+    std::string home;
   };
 
   // `isRemote` tells the folders whose changes a watch would not report.
@@ -70,6 +77,9 @@ class CatalogueRefresh {
   void WindowActivation(bool active);
 
  private:
+  // The folders the last pass searched are watched, and the roots not there watched for.
+  void WatchFolders(FolderWatcher::Moment listed);
+
   Window window_;
   FolderWatcher::RemoteTest isRemote_;
   std::unique_ptr<RefreshTimer> timer_;

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/StoryRoots.h"
 #include "ui/main/CatalogueRefresh.h"
 #include "ui/main/Principal.h"
 #include "ui/main/PrincipalText.h"
@@ -73,6 +74,9 @@ std::unique_ptr<CatalogueRefresh> TForm1::MakeRefresh() {
     return std::move(collector.titles);
   };
   window.show = [this](const std::vector<std::string>& titles) { ShowTitles(titles); };
+  window.roots = [this] { return storyRoots_; };
+  const std::string home = CurrentStoryPlaces({}).home;
+  if (!home.empty()) window.home = home.back() == '/' ? home : home + '/';
   return std::make_unique<CatalogueRefresh>(std::move(window), services_.folderIsRemote);
 }
 

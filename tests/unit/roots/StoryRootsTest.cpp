@@ -4,12 +4,12 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/StoryRoots.h"
+#include "tests/support/ScopedEnv.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -40,12 +40,28 @@ TEST_F(Roots, InSearchOrder) {
   EXPECT_EQ(warnings.str(), "");
 }
 
-TEST_F(Roots, UserFolderOnlyWhenItExistsAndNeverCreated) {
-  EXPECT_EQ(RootsOf({documents, home, "", {}}), (Folders{program}));
+// The user's folder is a root before it exists (the story maker makes it later), yet nothing
+// makes it; something else than a folder by its name is no root.
+TEST_F(Roots, UserFolderIsARootWhileMissingAndNeverCreated) {
+  EXPECT_EQ(RootsOf({documents, home, "", {}}), (Folders{program, user}));
   EXPECT_FALSE(std::filesystem::exists(user));
+  const std::string notYetDocuments = dir.Path() + "Documents pas encore/";
+  EXPECT_EQ(RootsOf({notYetDocuments, home, "", {}}),
+            (Folders{program, notYetDocuments + "Histoires Korinda/"}));
+  EXPECT_FALSE(std::filesystem::exists(notYetDocuments));
   dir.Write("Documents/Histoires Korinda", "un fichier, pas un dossier");
   EXPECT_EQ(RootsOf({documents, home, "", {}}), (Folders{program}));
   EXPECT_EQ(warnings.str(), "");  // nobody named it: nothing to say
+}
+
+// A search made once goes through the roots that are folders now, in their order.
+TEST_F(Roots, ExistingRootsAreThoseThatAreFoldersNow) {
+  const std::string a = dir.Folder("a");
+  const std::string file = dir.Write("b", "pas un dossier");
+  EXPECT_EQ(ExistingRoots({program, user, a, file + "/", dir.Path() + "absent/"}),
+            (Folders{program, a}));
+  dir.Folder("Documents/Histoires Korinda");
+  EXPECT_EQ(ExistingRoots(RootsOf({documents, home, a, {}})), (Folders{program, user, a}));
 }
 
 TEST_F(Roots, WithoutDocumentsFolderTheHomeFolderHoldsIt) {
@@ -60,7 +76,7 @@ TEST_F(Roots, NamedFolderThatIsNoFolderIsReportedAndPassedOver) {
   const std::string missing = dir.Path() + "absent";
   const std::string file = dir.Write("histoire.KRN", "[TITLE]\r\nUn\r\n");
   const std::string kept = dir.Folder("classe");
-  EXPECT_EQ(RootsOf({documents, home, missing, {file, kept, ""}}), (Folders{program, kept}));
+  EXPECT_EQ(RootsOf({documents, home, missing, {file, kept, ""}}), (Folders{program, user, kept}));
   EXPECT_EQ(warnings.str(), "korinda : le dossier « " + missing +
                                 " » n'existe pas ; il est ignoré.\n"
                                 "korinda : « " +
@@ -87,30 +103,8 @@ TEST_F(Roots, RelativeNamedFolderIsTakenFromTheCurrentFolder) {
   ASSERT_EQ(chdir(dir.Path().c_str()), 0);
   const Folders roots = RootsOf({documents, home, "", {"classe/CP"}});
   ASSERT_EQ(chdir(before.c_str()), 0);
-  EXPECT_EQ(roots, (Folders{program, dir.Path() + "classe/CP/"}));
+  EXPECT_EQ(roots, (Folders{program, user, dir.Path() + "classe/CP/"}));
 }
-
-// Sets an environment variable for the life of the object, then puts back what was there.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const std::optional<std::string>& value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    Set(value);
-  }
-  ~ScopedEnv() { Set(old_); }
-  ScopedEnv(const ScopedEnv&) = delete;
-  ScopedEnv& operator=(const ScopedEnv&) = delete;
-
- private:
-  void Set(const std::optional<std::string>& value) {
-    if (value)
-      setenv(name_, value->c_str(), 1);
-    else
-      unsetenv(name_);
-  }
-  const char* name_;
-  std::optional<std::string> old_;
-};
 
 // The process's own places: the documents folder that the desktop names (user-dirs.dirs),
 // and KORINDA_HISTOIRES.

@@ -142,4 +142,19 @@ TEST(NoArgument, ChecksWhatThePlayerWouldList) {
   EXPECT_EQ(run.exitCode, 1);
 }
 
+// A user who never made the story folder has nothing there to check, and no problem either.
+TEST(NoArgument, UserFolderNotMadeIsNoProblem) {
+  StoryWorkspace w;
+  w.AddFixture("good-story.krn");
+  w.Write("maison/.profile", "");
+  const std::string home = w.Path() + "maison";
+  setenv("HOME", home.c_str(), 1);
+  setenv("XDG_CONFIG_HOME", (w.Path() + "config").c_str(), 1);
+  setenv("KORINDA_HISTOIRES", w.Path().c_str(), 1);
+  const VerifierRun run = RunVerifier(w.Path(), "--quiet");
+  unsetenv("KORINDA_HISTOIRES");
+  EXPECT_EQ(run.output.find("Histoires Korinda"), std::string::npos) << run.output;
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+}
+
 }  // namespace

@@ -245,6 +245,167 @@ TEST(FolderWatcher, RemoteOrMissingFoldersAreLeftToLookingAgain) {
   EXPECT_TRUE(Reported(spy));
 }
 
+// A folder awaited below a home folder that holds none of the folders on its way: the home
+// folder is watched for the first of them.
+class AwaitedFolder : public testing::Test {
+ protected:
+  TempDir home;
+  std::string awaited = home.Path() + "Documents/Histoires Korinda/";
+  FolderWatcher::Awaited Awaiting() const { return {{awaited}, home.Path()}; }
+};
+
+struct Coming {
+  const char* name;
+  std::function<void(const TempDir& home)> before;  // made before the watch
+  std::function<void(const TempDir& home)> make;    // made while watched
+};
+void PrintTo(const Coming& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class AwaitedFolderComing : public AwaitedFolder, public testing::WithParamInterface<Coming> {};
+
+// Each step on the way to the folder is reported, from whatever folder of the way is there.
+TEST_P(AwaitedFolderComing, IsReported) {
+  if (GetParam().before) GetParam().before(home);
+  FolderWatcher watcher(100, Never);
+  watcher.Watch({}, FolderWatcher::ListingStart(), Awaiting());
+  ASSERT_TRUE(watcher.SeesEverything());
+  ASSERT_EQ(watcher.WatchCount(), 1u);
+  QSignalSpy spy(&watcher, &FolderWatcher::Changed);
+  GetParam().make(home);
+  EXPECT_TRUE(Reported(spy));
+}
+
+void MakeDocuments(const TempDir& home) {
+  home.Folder("Documents");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Watch, AwaitedFolderComing,
+    testing::Values(Coming{"WholeWayMade", nullptr,
+                           [](const TempDir& h) { h.Folder("Documents/Histoires Korinda"); }},
+                    Coming{"FirstStepMade", nullptr, MakeDocuments},
+                    Coming{"FirstStepRenamedIn", nullptr,
+                           [](const TempDir& h) {
+                             h.Folder(".cache/Documents");
+                             std::filesystem::rename(h.Path() + ".cache/Documents",
+                                                     h.Path() + "Documents");
+                           }},
+                    Coming{"LastStepMade", MakeDocuments,
+                           [](const TempDir& h) { h.Folder("Documents/Histoires Korinda"); }},
+                    Coming{"LastStepRenamedIn", MakeDocuments,
+                           [](const TempDir& h) {
+                             h.Folder("Documents/.nouveau");
+                             std::filesystem::rename(h.Path() + "Documents/.nouveau",
+                                                     h.Path() + "Documents/Histoires Korinda");
+                           }},
+                    // The folder on the way goes: the way must be watched from higher up.
+                    Coming{
+                        "StepOnTheWayRemoved", MakeDocuments,
+                        [](const TempDir& h) { std::filesystem::remove(h.Path() + "Documents"); }},
+                    Coming{"StepOnTheWayRenamed", MakeDocuments,
+                           [](const TempDir& h) {
+                             std::filesystem::rename(h.Path() + "Documents", h.Path() + "Anciens");
+                           }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+class AwaitedFolderNoise : public AwaitedFolder, public testing::WithParamInterface<Action> {};
+
+// What else happens in a folder on the way is nobody's business: the home folder is written
+// to all the time, and the list is not built again for it.
+TEST_P(AwaitedFolderNoise, IsNoChange) {
+  home.Write(".bash_history", "ls\n");
+  home.Folder("Images");
+  home.Folder("Documents");
+  FolderWatcher watcher(100, Never);
+  watcher.Watch({}, FolderWatcher::ListingStart(),
+                {{awaited, home.Path() + "autre/"}, home.Path()});
+  ASSERT_EQ(watcher.WatchCount(), 2u);  // Documents for the first, the home folder for the other
+  QSignalSpy spy(&watcher, &FolderWatcher::Changed);
+  GetParam().make(home);
+  HandleEventsFor(300);
+  EXPECT_TRUE(spy.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Watch, AwaitedFolderNoise,
+    testing::Values(
+        Action{"FileWritten", [](const TempDir& d) { d.Write(".bash_history", "ls\ncd\n"); }},
+        Action{"FileAdded", [](const TempDir& d) { d.Write("Documents/lettre.txt", "x"); }},
+        Action{"OtherFolderMade", [](const TempDir& d) { d.Folder("Musique"); }},
+        Action{"OtherFolderRemoved",
+               [](const TempDir& d) { std::filesystem::remove(d.Path() + "Images"); }},
+        Action{"OtherFolderMadeBesideTheWay",
+               [](const TempDir& d) { d.Folder("Documents/Notes"); }},
+        Action{"FolderMadeBelowAnotherStep", [](const TempDir& d) { d.Folder("Images/autre"); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// An awaited folder that is there is watched as a folder given; made after its listing, it is
+// reported at once.
+TEST_F(AwaitedFolder, ThereAlreadyIsWatchedWhole) {
+  const FolderWatcher::Moment listed = FolderWatcher::ListingStart();
+  home.Folder("Documents/Histoires Korinda");
+  FolderWatcher watcher(100, Never);
+  QSignalSpy spy(&watcher, &FolderWatcher::Changed);
+  watcher.Watch({}, listed, Awaiting());
+  EXPECT_EQ(watcher.WatchCount(), 1u);
+  EXPECT_TRUE(watcher.SeesEverything());
+  EXPECT_TRUE(Reported(spy));
+  spy.clear();
+  home.Write("Documents/Histoires Korinda/x.zip", "PK");
+  EXPECT_TRUE(Reported(spy));
+}
+
+// The way is watched only up to the home folder: an awaited folder outside it, or without a
+// home folder, is not watched, and the user of the folders looks again itself.
+TEST_F(AwaitedFolder, OutsideTheHomeFolderIsNotWatched) {
+  const std::string outside = home.Folder("ailleurs");
+  FolderWatcher watcher(100, Never);
+  watcher.Watch({}, FolderWatcher::ListingStart(), {{awaited}, outside});
+  EXPECT_EQ(watcher.WatchCount(), 0u);
+  EXPECT_FALSE(watcher.SeesEverything());
+  watcher.Watch({}, FolderWatcher::ListingStart(), {{awaited}, ""});
+  EXPECT_EQ(watcher.WatchCount(), 0u);
+  EXPECT_FALSE(watcher.SeesEverything());
+  // The home folder itself gone: nothing on the way is left to watch.
+  const std::string gone = home.Path() + "parti/";
+  watcher.Watch({}, FolderWatcher::ListingStart(), {{gone + "Documents/"}, gone});
+  EXPECT_EQ(watcher.WatchCount(), 0u);
+  EXPECT_FALSE(watcher.SeesEverything());
+}
+
+// The watches on the way count against the bound like the others.
+TEST_F(AwaitedFolder, WatchesOnTheWayCountAgainstTheBound) {
+  const std::string a = home.Folder("a"), b = home.Folder("b");
+  FolderWatcher bounded(2, Never), enough(3, Never);
+  bounded.Watch({a, b}, FolderWatcher::ListingStart(), Awaiting());
+  enough.Watch({a, b}, FolderWatcher::ListingStart(), Awaiting());
+  EXPECT_EQ(bounded.WatchCount(), 0u);
+  EXPECT_FALSE(bounded.SeesEverything());
+  EXPECT_EQ(enough.WatchCount(), 3u);
+  EXPECT_TRUE(enough.SeesEverything());
+}
+
+// Once the folder has come and is watched whole, what happens on its former way is no change
+// any more.
+TEST_F(AwaitedFolder, WayGivenUpOnceTheFolderIsThere) {
+  FolderWatcher watcher(100, Never);
+  watcher.Watch({}, FolderWatcher::ListingStart(), Awaiting());
+  QSignalSpy spy(&watcher, &FolderWatcher::Changed);
+  home.Folder("Documents/Histoires Korinda");
+  ASSERT_TRUE(Reported(spy));
+  watcher.Watch({}, FolderWatcher::ListingStart(), Awaiting());
+  spy.clear();
+  HandleEventsFor(100);
+  spy.clear();
+  home.Write("notes.txt", "x");
+  home.Folder("Documents/Autre");
+  HandleEventsFor(300);
+  EXPECT_TRUE(spy.isEmpty());
+  EXPECT_EQ(watcher.WatchCount(), 1u);
+}
+
 TEST(FolderWatcher, LocalTemporaryFolderIsNotRemote) {
   TempDir dir;
   EXPECT_FALSE(OnNetworkFileSystem(dir.Path()));
