@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <set>
 
 #include "atelier/StoryPictures.h"
 #include "atelier/StoryText.h"
@@ -117,6 +118,32 @@ const std::string& KeptName(const Source& source) {
   return source.Empty() ? source.keptName : none;
 }
 
+// A name as the player looks it up: '\' is '/', letter case does not count.
+std::string LookedUp(std::string name) {
+  for (char& c : name) c = c == '\\' ? '/' : c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
+  return name;
+}
+
+// The names kept for files the story does not have, as looked up.
+std::set<std::string> KeptNames(const StoryDraft& draft) {
+  std::set<std::string> kept;
+  for (const DraftPage& page : draft.pages) {
+    if (!KeptName(page.picture).empty()) kept.insert(LookedUp(KeptName(page.picture)));
+    if (!KeptName(page.narration).empty()) kept.insert(LookedUp(KeptName(page.narration)));
+  }
+  return kept;
+}
+
+// `name`, or "page3-2.bmp", "page3-3.bmp"… when a kept name is the same: a file written under
+// a kept name would be shown where the story has none.
+std::string FreeName(const std::string& name, const std::set<std::string>& kept) {
+  const size_t dot = name.rfind('.');
+  std::string free = name;
+  for (int n = 2; kept.count(LookedUp(free)) != 0; ++n)
+    free = name.substr(0, dot) + "-" + std::to_string(n) + name.substr(dot);
+  return free;
+}
+
 std::string FormatTime(double seconds) {
   char buffer[64];
   const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, seconds,
@@ -129,6 +156,7 @@ std::string FormatTime(double seconds) {
 
 // Writes the page records; the pages' files go to `story`.
 bool WritePages(const StoryDraft& draft, StoryText& text, WrittenStory& story, std::string& error) {
+  const std::set<std::string> kept = KeptNames(draft);
   for (size_t i = 0; i < draft.pages.size(); ++i) {
     const DraftPage& page = draft.pages[i];
     const std::string number = std::to_string(i + 1);
@@ -141,12 +169,14 @@ bool WritePages(const StoryDraft& draft, StoryText& text, WrittenStory& story, s
         error = PageWhere(i) + " " + (page.picture.Empty() ? "aucune image" : why);
         return false;
       }
-      pictureFile = {"page" + number + ".bmp", PagePictureFile(picture), true};
+      pictureFile = {FreeName("page" + number + ".bmp", kept), PagePictureFile(picture), true};
     }
     StoryFile soundFile{KeptName(page.narration), {}, true};
     if (soundFile.name.empty() && !page.narration.Empty() &&
         !ReadNarration(page.narration, i, soundFile, error))
       return false;
+    if (!soundFile.name.empty() && KeptName(page.narration).empty())
+      soundFile.name = FreeName(soundFile.name, kept);
     if (!ValidLineEnds(page.lineEnds)) {
       error = PageWhere(i) + " les temps des lignes ne se suivent pas";
       return false;
