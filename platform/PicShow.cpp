@@ -95,8 +95,28 @@ void TPicShow::LoadPicture(const std::string& path, const QImage& loaded) {
 
 void TPicShow::SetBgPicture(const QImage& picture) {
   bgSource_ = {};
+  bgFile_.clear();
   bgPicture_ = picture;
   update();
+}
+
+const QImage& TPicShow::BgPicture() const {
+  RestoreBackground();
+  return bgPicture_;
+}
+
+void TPicShow::RestoreBackground() const {
+  if (!bgPicture_.isNull() || bgFile_.empty()) return;
+  try {
+    QImage picture = LoadPictureFile(bgFile_);
+    const QSize natural = picture.size();
+    if (bgMode_ == bmTiled) picture = HeldPart(picture);
+    bgSource_ = picture.size() != natural ? HeldFile{bgFile_, natural} : HeldFile{};
+    bgPicture_ = picture;
+  } catch (const PictureError&) {
+    // Gone or unreadable since: the control shows its colour where the background was.
+    bgFile_.clear();
+  }
 }
 
 void TPicShow::LoadBgPicture(const std::string& path) {
@@ -109,11 +129,13 @@ void TPicShow::LoadBgPicture(const std::string& path, const QImage& loaded) {
   const QSize natural = picture.size();
   if (bgMode_ == bmTiled) picture = HeldPart(picture);
   SetBgPicture(picture);
+  bgFile_ = path;
   if (picture.size() != natural) bgSource_ = {path, natural};
 }
 
 void TPicShow::SetBgMode(TBgMode mode) {
-  // A background held in part was cut for tiling: other modes need it whole.
+  // A background held in part was cut for tiling: other modes need it whole. One let go is
+  // read again for the new mode when needed.
   if (mode != bmTiled && !bgSource_.path.empty()) {
     try {
       bgPicture_ = LoadPictureFile(bgSource_.path);
@@ -140,6 +162,7 @@ QColor TPicShow::FillColor() const {
 }
 
 QImage TPicShow::ComposeBackground() const {
+  RestoreBackground();
   Regrow(bgPicture_, bgSource_);
   // A background picture of the canvas's size covers it in every mode, the same as drawn:
   // an opaque 32-bit one is the background as it is, shared rather than copied.
@@ -294,4 +317,11 @@ void TPicShow::StartTransition() {
   // paints its own next frame again.
   transitionFrame_ = nullptr;
   shown_ = picture;
+  // An opaque picture of the canvas's size hides the background (see ComposeResting): one
+  // read from a file need not stay in memory while it is unseen.
+  if (!bgFile_.empty() && shown_.format() == QImage::Format_RGB32 &&
+      shown_.size() == CanvasSize()) {
+    bgPicture_ = QImage();
+    bgSource_ = {};
+  }
 }

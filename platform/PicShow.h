@@ -32,7 +32,9 @@ class TPicShow : public QWidget {
   // The same with the picture already read from the file at `path` (decoded ahead).
   void LoadPicture(const std::string& path, const QImage& loaded);
 
-  const QImage& BgPicture() const { return bgPicture_; }
+  // A background read from a file that the control has let go (see StartTransition) is read
+  // again from its file when asked for.
+  const QImage& BgPicture() const;
   void SetBgPicture(const QImage& picture);
   // Loads BgPicture from a file; throws on failure, BgPicture unchanged. Tiled, only its part
   // on the canvas is held, as for LoadPicture.
@@ -68,7 +70,9 @@ class TPicShow : public QWidget {
   // exactly 100), each painted at once; after every frame but the last, pending events are handled
   // until more than Delay ms have passed since that frame began. Handlers run meanwhile may call
   // StartTransition (it runs to its end, then this one goes on), ClearImage or SetPicture.
-  // A Step below 1 counts as 1.
+  // A Step below 1 counts as 1. Once it ends on an opaque picture that hides the whole
+  // background, a background read from a file is let go, to be read again from that file when
+  // something shows it (a later picture that leaves part of the control uncovered).
   void StartTransition();
   // 0 before the first transition, strictly between 0 and 100 during one, 100 after.
   int TransitionProgress() const { return progress_; }
@@ -91,6 +95,8 @@ class TPicShow : public QWidget {
   QImage HeldPart(const QImage& picture) const;
   // Reads the file of a picture held in part again when the canvas has grown past that part.
   void Regrow(QImage& held, const HeldFile& file) const;
+  // Reads the background let go by StartTransition again from its file.
+  void RestoreBackground() const;
   // Colour and background picture, at the canvas's size.
   QImage ComposeBackground() const;
   // What a repaint shows outside a transition: the background, then the shown image.
@@ -113,7 +119,11 @@ class TPicShow : public QWidget {
   mutable QString pictureFile_;
   mutable QImage bgPicture_;
   QImage shown_, lastPainted_;
-  HeldFile pictureSource_, bgSource_;
+  HeldFile pictureSource_;
+  mutable HeldFile bgSource_;
+  // The file the background was read from (empty: given as a picture); with bgPicture_ null,
+  // a background let go.
+  mutable std::string bgFile_;
   // The frame of the running transition (the innermost one when they nest), painted instead
   // of the resting composition.
   const QImage* transitionFrame_ = nullptr;

@@ -314,3 +314,47 @@ TEST(PicShowHeld, APictureLargerThanItsWindowIsHeldAtTheSizeShown) {
 }
 
 }  // namespace
+
+// A background read from a file is let go once a transition ends on an opaque picture that
+// hides all of it, and read again from its file when something shows it; a background given
+// as a picture, or one that still shows around a smaller picture, is kept.
+struct BackgroundCase {
+  const char* name;
+  QSize picture;
+  bool fromFile;
+  bool released;
+};
+
+class BackgroundRelease : public PicShowTest,
+                          public ::testing::WithParamInterface<BackgroundCase> {};
+
+TEST_P(BackgroundRelease, LetsGoOfAHiddenBackgroundReadFromAFile) {
+  const BackgroundCase& c = GetParam();
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("fond.bmp"));
+  ASSERT_TRUE(Filled(20, 10, kRed).save(path));
+  QImage background = QImage(path).convertToFormat(QImage::Format_RGB32);
+  if (c.fromFile)
+    pic_.LoadBgPicture(path.toStdString(), background);
+  else
+    pic_.SetBgPicture(background);
+  pic_.SetStep(50);
+  pic_.SetStyle(5);
+  pic_.SetPicture(Filled(c.picture.width(), c.picture.height(), kBlue));
+  pic_.StartTransition();
+  // The control holds no share of the background once it has let it go.
+  EXPECT_EQ(background.isDetached(), c.released);
+  EXPECT_EQ(Grab(pic_).pixel(0, 0), kBlue);
+  EXPECT_EQ(Grab(pic_).pixel(19, 9), c.picture.width() < 20 ? kRed : kBlue);
+  // Shown again, it is the background as it was.
+  pic_.ClearImage();
+  EXPECT_EQ(Grab(pic_), Filled(20, 10, kRed));
+  EXPECT_EQ(pic_.BgPicture().convertToFormat(QImage::Format_RGB32), Filled(20, 10, kRed));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Backgrounds, BackgroundRelease,
+    ::testing::Values(BackgroundCase{"FileCovered", {20, 10}, true, true},
+                      BackgroundCase{"FileAroundASmallerPicture", {10, 10}, true, false},
+                      BackgroundCase{"PictureCovered", {20, 10}, false, false}),
+    [](const auto& info) { return std::string(info.param.name); });
