@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <malloc.h>
 #include <QApplication>
 #include <QIcon>
 #include <QTimer>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/ProgramIcon.h"
 #include "app/Splash.h"
 #include "app/ToolkitStart.h"
 #include "platform/Application.h"
@@ -79,6 +81,11 @@ TForm1Services ServicesForFolders(const std::vector<std::string>& named) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Pictures (a page is 1.9 MB) get memory of their own from the system, given back as soon
+  // as they are freed. Left to itself the allocator raises this bound to the size of the
+  // largest block freed, and the next pictures then come from its heap, which keeps what they
+  // freed: each page turned and each transition frame would add to what the program holds.
+  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
   // The usage and the version need no display: they are answered before Qt opens one.
   switch (AskedForInformation({argv + 1, argv + argc})) {
     case CommandLine::Action::Help:
@@ -115,10 +122,12 @@ int main(int argc, char** argv) {
     std::cerr << commandLine.wrong << '\n';
     return kBadUsageExit;
   }
-  // The menu entry and the icon that the .deb installs (korinda.desktop, the hicolor theme);
-  // a copy run from elsewhere finds no such icon and keeps the default one.
+  // The menu entry and the icon that the .deb installs (korinda.desktop, the hicolor theme),
+  // the icon from its own files; a copy run from elsewhere finds none and keeps the default.
   QGuiApplication::setDesktopFileName(QStringLiteral("korinda"));
-  QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("korinda")));
+  const QIcon icon =
+      ProgramIcon(QString::fromLatin1(kInstalledIconFolder), QStringLiteral("korinda"));
+  if (!icon.isNull()) QApplication::setWindowIcon(icon);
   // Taken before any window exists: a second copy ends here, silently and with no window.
   if (CreateInstanceLock(Settings::kInstanceMutexName) == InstanceLock::AlreadyExists) return 0;
   InitKorindaResources();
