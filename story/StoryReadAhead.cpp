@@ -6,6 +6,14 @@
 #include "platform/files/ReadOnlyFile.h"
 #include "platform/files/StorySource.h"
 #include "story/LineReader.h"
+#include "story/SharedListing.h"
+
+namespace {
+
+// The threads that look at the entries of one folder, the lister's own included.
+constexpr size_t kListingThreads = 8;
+
+}  // namespace
 
 StoryReadAhead::StoryReadAhead(const std::vector<std::string>& roots, const std::string& mask,
                                SearchedFolders& searched, size_t readers, size_t window,
@@ -15,7 +23,12 @@ StoryReadAhead::StoryReadAhead(const std::vector<std::string>& roots, const std:
       roots_(roots),
       searched_(searched),
       mask_(mask) {
-  if (!means_.list) means_.list = ListFolder;
+  // The folders are listed with their entries looked at on several threads: a folder of many
+  // story folders (a class's share) is otherwise looked at one round trip after another.
+  if (!means_.list)
+    means_.list = [](const std::string& folder, const std::string& listMask, EntryDetail detail) {
+      return ListFolderShared(folder, listMask, detail, kListingThreads);
+    };
   if (!means_.startThread)
     means_.startThread = [](std::function<void()> work) { return std::thread(std::move(work)); };
   // A thread that the system refuses (its limit reached) means fewer readers, or none, and the

@@ -35,8 +35,9 @@ class StoryReadAhead {
     size_t size = 0;
   };
 
-  // How a folder is listed and how a worker thread is started: ListFolder and std::thread
-  // when left empty.
+  // How a folder is listed and how a worker thread is started: ListFolderShared (ListFolder's
+  // listing, a large folder's entries looked at on several threads) and std::thread when left
+  // empty.
   struct Means {
     std::function<std::vector<TSearchRec>(const std::string& folder, const std::string& mask,
                                           EntryDetail detail)>
