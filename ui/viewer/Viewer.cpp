@@ -30,10 +30,7 @@ TCaptionLabel* NewLine(QWidget* parent, const QString& caption, int number) {
   // The caption itself is the label's accessible text.
   label->setAccessibleName(QStringLiteral("Ligne de texte %1").arg(number));
   label->setAccessibleDescription(QStringLiteral("Cliquer pour réécouter la page"));
-  QFont font("Arial");
-  font.setPixelSize(16);
-  font.setWeight(QFont::Normal);
-  label->setFont(font);
+  label->setFont(TForm2::LineFont());
   label->setCursor(Qt::PointingHandCursor);
   label->setToolTip(QStringLiteral("Répéter"));
   label->SetCaption(caption);
@@ -191,11 +188,26 @@ void TForm2::PlaceControls() {
   Pic->resize(kPageWidth, kPageHeight);
   const QPoint origin = Pic->pos();
   Gauche->move(origin + QPoint(4, 556));
-  Droite->move(origin + QPoint(762, 556));
+  Droite->move(origin + NextArrowPlace().topLeft());
   Quitter->move(origin + QPoint(5, 533));
-  Line1->move(origin + QPoint(44, 533));
-  Line2->move(origin + QPoint(44, 553));
-  Line3->move(origin + QPoint(44, 573));
+  Line1->move(origin + LineOrigin(1));
+  Line2->move(origin + LineOrigin(2));
+  Line3->move(origin + LineOrigin(3));
+}
+
+QFont TForm2::LineFont() {
+  QFont font("Arial");
+  font.setPixelSize(16);
+  font.setWeight(QFont::Normal);
+  return font;
+}
+
+QPoint TForm2::LineOrigin(int line) {
+  return QPoint(44, 533 + 20 * (line - 1));
+}
+
+QRect TForm2::NextArrowPlace() {
+  return QRect(762, 556, 32, 32);
 }
 
 // The window asks the platform to be full screen: a window manager then keeps its panels

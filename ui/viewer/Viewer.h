@@ -2,6 +2,9 @@
 #pragma once
 
 #include <QDialog>
+#include <QFont>
+#include <QPoint>
+#include <QRect>
 #include <functional>
 #include <string>
 
@@ -83,6 +86,13 @@ class TForm2 : public QDialog {
   PicturesAhead& Ahead() { return ahead_; }
   // What the pictures decoded ahead may hold: three 800 x 600 pages.
   static constexpr int64_t kAheadBytes = int64_t(3) * 800 * 600 * 4;
+
+  // The font of the three text lines, and where line `line` (1 to 3) starts on the page,
+  // from the page's top left corner: the story maker shows its lines as they are here.
+  static QFont LineFont();
+  static QPoint LineOrigin(int line);
+  // Where the arrow to the next page starts on the page, and its size.
+  static QRect NextArrowPlace();
 
   // The Windows key code of a Qt key; 0 for keys the viewer has no use for.
   static int KeyCode(int qtKey);
