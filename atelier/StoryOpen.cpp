@@ -359,7 +359,13 @@ OpenResult OpenStory(const std::string& path) {
   result.pack = !source.container.empty();
   if (result.pack) {
     result.origin = source.container;
+    int stories = 0;
+    ForEachFileOfSource(result.origin, "*.KRN", [&stories](const std::string&, const TSearchRec&) {
+      return ++stories < 2;
+    });
+    result.savesInPlace = stories == 1;
   } else {
+    result.savesInPlace = NameOf(result.storyFile) == kStoryFileName;
     result.origin = FolderOf(result.storyFile);
     if (result.origin.size() > 1) result.origin.pop_back();
     if (result.origin.empty()) result.origin = ".";

@@ -21,6 +21,11 @@ struct OpenResult {
   bool pack = false;      // the story came from a story pack
   std::string origin;     // the pack's path, or the story file's folder (without '/' at its end)
   std::string storyFile;  // the story file read
+  // Whether saving at `origin` (SaveOptions::previous) gives back this story in place of the
+  // one read and changes nothing else: false for a pack that holds other stories too (the
+  // save would replace them all), or a folder whose story file is not kStoryFileName (the
+  // save would write a second story file beside it). Save it elsewhere then.
+  bool savesInPlace = false;
 };
 
 // Opens the story at `path`: a story file, a folder holding one story file (histoire.KRN
