@@ -4,12 +4,12 @@
 # The program looks for its stories below its own folder (then in the user's folders), so
 # what `cmake --install` lays out is one program folder, under CMAKE_INSTALL_PREFIX: the
 # program, its about-box library (found through the run path $ORIGIN, so the folder can be
-# moved), the story checker, the help file and the sample stories. The .tar.gz is that
-# folder. The .deb follows Debian's layout: the program folder is /usr/lib/korinda, whose
-# help file and sample stories are links into /usr/share/korinda.
+# moved), the story checker, the story maker, the help file and the sample stories. The
+# .tar.gz is that folder. The .deb follows Debian's layout: the program folder is
+# /usr/lib/korinda, whose help file and sample stories are links into /usr/share/korinda.
 #
 # Components:
-#   program   the program, its library and the checker (installed by default)
+#   program   the program, its library, the checker and the story maker (installed by default)
 #   content   the help file and the sample stories inside the program folder (by default)
 #   deb       for the .deb only: the help file and the stories in /usr/share/korinda with
 #             their links, the commands, menu entry, icons, AppStream file, manual pages,
@@ -38,6 +38,9 @@ install(TARGETS korinda VostrelWindows
 if(TARGET korinda-verifier)
   install(TARGETS korinda-verifier RUNTIME DESTINATION . COMPONENT program)
 endif()
+if(TARGET korinda-atelier)
+  install(TARGETS korinda-atelier RUNTIME DESTINATION . COMPONENT program)
+endif()
 install(FILES ${CMAKE_SOURCE_DIR}/resources/Korinda.hlp DESTINATION . COMPONENT content)
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/stories/ DESTINATION stories COMPONENT content
         PATTERN CMakeLists.txt EXCLUDE)
@@ -65,6 +68,25 @@ if(TARGET korinda-verifier)
 endif()
 install(FILES ${korinda_packaging_dir}/korinda.desktop DESTINATION /usr/share/applications
         COMPONENT deb EXCLUDE_FROM_ALL)
+# The story maker: its command, its menu entry (offered by « Ouvrir avec » on pictures), its
+# icon and its AppStream file.
+if(TARGET korinda-atelier)
+  file(CREATE_LINK ../lib/korinda/korinda-atelier ${korinda_staged_dir}/links/korinda-atelier
+       SYMBOLIC)
+  install(FILES ${korinda_staged_dir}/links/korinda-atelier DESTINATION /usr/bin
+          COMPONENT deb EXCLUDE_FROM_ALL)
+  install(FILES ${korinda_packaging_dir}/korinda-atelier.desktop
+          DESTINATION /usr/share/applications COMPONENT deb EXCLUDE_FROM_ALL)
+  install(FILES ${korinda_packaging_dir}/example.vostrel.korinda.atelier.metainfo.xml
+          DESTINATION /usr/share/metainfo COMPONENT deb EXCLUDE_FROM_ALL)
+  foreach(size 16 32 48 64 128 256)
+    install(FILES ${korinda_packaging_dir}/icons/korinda-atelier-${size}x${size}.png
+            DESTINATION /usr/share/icons/hicolor/${size}x${size}/apps RENAME korinda-atelier.png
+            COMPONENT deb EXCLUDE_FROM_ALL)
+  endforeach()
+  install(FILES ${korinda_packaging_dir}/icons/korinda-atelier.svg
+          DESTINATION /usr/share/icons/hicolor/scalable/apps COMPONENT deb EXCLUDE_FROM_ALL)
+endif()
 install(FILES ${korinda_packaging_dir}/example.vostrel.korinda.metainfo.xml
         DESTINATION /usr/share/metainfo COMPONENT deb EXCLUDE_FROM_ALL)
 foreach(size 16 32 48 64 128 256)
@@ -82,7 +104,11 @@ function(korinda_gzip source staged)
     message(FATAL_ERROR "gzip ${staged} failed")
   endif()
 endfunction()
-foreach(page korinda.1 korinda-verifier.1)
+set(korinda_man_pages korinda.1 korinda-verifier.1)
+if(TARGET korinda-atelier)
+  list(APPEND korinda_man_pages korinda-atelier.1)
+endif()
+foreach(page ${korinda_man_pages})
   korinda_gzip(${korinda_packaging_dir}/man/${page} ${korinda_staged_dir}/man/${page})
   # In the default section, so that `man korinda` finds them whatever the reader's language.
   install(FILES ${korinda_staged_dir}/man/${page}.gz DESTINATION /usr/share/man/man1
@@ -115,6 +141,11 @@ petite fenêtre liste les histoires, et une visionneuse plein écran les joue
 page par page, avec la voix du narrateur. Les parents et les enseignants
 ajoutent des histoires sans droits d'administrateur, dans le dossier
 « Documents/Histoires Korinda » ou dans un dossier partagé.")
+if(TARGET korinda-atelier)
+  string(APPEND CPACK_PACKAGE_DESCRIPTION "
+L'atelier d'histoires, korinda-atelier, fait de quelques images une histoire :
+trois lignes de texte et la voix enregistrée pour chaque page.")
+endif()
 set(CPACK_STRIP_FILES ON)
 set(CPACK_SOURCE_IGNORE_FILES "/build[^/]*/;/\\\\.git/")
 
@@ -127,11 +158,18 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # would make CPack add maintainer scripts that call ldconfig for the private about-box
 # library, and with a postrm script `apt-get remove` would leave the package's record behind.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "libc6 (>= 2.34), libgcc-s1 (>= 3.0), libstdc++6 (>= 11), \
+    "libc6 (>= 2.34), libgcc-s1 (>= 3.0), libstdc++6 (>= 12), \
 libqt6core6 (>= 6.4.0), libqt6gui6 (>= 6.4.0), libqt6widgets6 (>= 6.4.0), qt6-qpa-plugins, \
 libsdl2-2.0-0 (>= 2.0.12), libsdl2-mixer-2.0-0 (>= 2.0.4), libzip4 (>= 1.7.0), \
 libespeak-ng1 (>= 1.49), espeak-ng-data, \
 fonts-liberation | fonts-liberation2")
+if(TARGET korinda-atelier)
+  # The story maker records through SDL's capture devices and writes Ogg Vorbis.
+  string(REPLACE "libsdl2-2.0-0 (>= 2.0.12)" "libsdl2-2.0-0 (>= 2.24.0)"
+                 CPACK_DEBIAN_PACKAGE_DEPENDS "${CPACK_DEBIAN_PACKAGE_DEPENDS}")
+  string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS
+         ", libogg0 (>= 1.0rc3), libvorbis0a (>= 1.1.2), libvorbisenc2 (>= 1.1.2)")
+endif()
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS OFF)
 # Without it Qt runs a Wayland session's program through XWayland.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")

@@ -5,10 +5,12 @@
 # and checks that it finds the sample stories of its own folder and quits cleanly: the .deb
 # installed by dpkg into a scratch root (twice, removed, installed again), the .tar.gz
 # unpacked and then moved elsewhere, as onto a USB stick.
-# Arguments: the build folder, 1 when korinda-verifier is built (else 0).
+# Arguments: the build folder, 1 when korinda-verifier is built (else 0), 1 when the story
+# maker korinda-atelier is built (else 0).
 source "$(dirname "${BASH_SOURCE[0]}")/../lib/xsession.sh"
 BUILD=$1
 WITH_VERIFIER=$2
+WITH_ATELIER=${3:-0}
 SOURCE=$(cd "$(dirname "$0")/../../.." && pwd)
 
 for generator in DEB TGZ; do
@@ -31,6 +33,14 @@ check_program_folder() {  # folder
   [ -x "$dir/korinda" ] || fail "$dir/korinda is not executable"
   if [ "$WITH_VERIFIER" = 1 ]; then
     [ -x "$dir/korinda-verifier" ] || fail "$dir: korinda-verifier missing"
+  fi
+  if [ "$WITH_ATELIER" = 1 ]; then
+    [ -x "$dir/korinda-atelier" ] || fail "$dir: korinda-atelier missing"
+    # It starts from there, finding every library it needs: its version needs no display.
+    [ "$(env -u DISPLAY -u WAYLAND_DISPLAY "$dir/korinda-atelier" --version)" = "korinda-atelier $(dpkg-deb -f "$DEB" Version)" ] ||
+      fail "$dir/korinda-atelier --version: $(env -u DISPLAY "$dir/korinda-atelier" --version 2>&1)"
+    ldd "$dir/korinda-atelier" | grep "not found" >"$WORK/ldd-atelier.txt" &&
+      fail "$dir/korinda-atelier: $(cat "$WORK/ldd-atelier.txt")"
   fi
   # Every sample story, byte for byte.
   (cd "$SOURCE/stories" && find . -type f ! -name CMakeLists.txt) | sort >"$WORK/expected-stories"
@@ -94,6 +104,31 @@ for p in libqt6widgets6 libqt6gui6 qt6-qpa-plugins libsdl2-mixer-2.0-0; do
   grep -Eq "(^|, )$p( |,|$)" <<<"$depends" || fail "the .deb does not depend on $p: $depends"
 done
 
+# Every library that the programs link is a dependency, at the version they need, as
+# dpkg-shlibdeps works it out from the package's own tree (the dependencies are written by
+# hand).
+tree=$WORK/shlibs/debian/korinda
+mkdir -p "$tree"
+dpkg-deb -R "$DEB" "$tree" || fail "dpkg-deb -R failed"
+printf 'Source: korinda\n\nPackage: korinda\nArchitecture: any\n' >"$WORK/shlibs/debian/control"
+elves=()
+for f in "$tree/usr/lib/korinda"/*; do
+  [ -f "$f" ] && [ ! -L "$f" ] && [ "$(head -c 4 "$f")" = $'\x7fELF' ] && elves+=("${f#"$WORK/shlibs/"}")
+done
+[ ${#elves[@]} -ge 2 ] || fail "no programs found in /usr/lib/korinda of the .deb"
+needed=$(cd "$WORK/shlibs" && dpkg-shlibdeps -O "${elves[@]}" 2>"$WORK/shlibdeps.log") ||
+  fail "dpkg-shlibdeps: $(cat "$WORK/shlibdeps.log")"
+while read -r need; do
+  name=${need%% *}
+  want=$(sed -n 's/.*(>= \(.*\)).*/\1/p' <<<"$need")
+  have=$(sed 's/[,|]/\n/g' <<<"$depends" | sed 's/^ *//' | awk -v n="$name" '$1 == n' | head -n1)
+  [ -n "$have" ] || fail "the .deb does not depend on $name, which ${elves[*]##*/} link"
+  [ -z "$want" ] && continue
+  got=$(sed -n 's/.*(>= \(.*\)).*/\1/p' <<<"$have")
+  [ -n "$got" ] && dpkg --compare-versions "$got" ge "$want" ||
+    fail "the .deb depends on \"$have\", its programs need \"$need\""
+done < <(sed -n 's/^shlibs:Depends=//p' <<<"$needed" | tr ',' '\n' | sed 's/^ *//' | grep .)
+
 # --- lintian: no error and no warning, and nothing overridden.
 lintian --pedantic --info --show-overrides "$DEB" >"$WORK/lintian.log" 2>&1
 grep -E '^[EW]: ' "$WORK/lintian.log" >"$WORK/lintian-problems" &&
@@ -133,7 +168,7 @@ done
 
 # Nothing else but the commands, menu entry, icons, AppStream file, manual pages and documents.
 (cd "$ROOT" && find . -path ./var -prune -o \( -type f -o -type l \) -print | sort) >"$WORK/deb-files"
-grep -v -E '^\./usr/lib/korinda/|^\./usr/share/korinda/|^\./usr/bin/korinda(-verifier)?$|^\./usr/share/applications/korinda\.desktop$|^\./usr/share/icons/hicolor/[0-9]+x[0-9]+/apps/korinda\.png$|^\./usr/share/metainfo/example\.vostrel\.korinda\.metainfo\.xml$|^\./usr/share/man/man1/korinda(-verifier)?\.1\.gz$|^\./usr/share/doc/korinda/(copyright|changelog\.gz)$' \
+grep -v -E '^\./usr/lib/korinda/|^\./usr/share/korinda/|^\./usr/bin/korinda(-verifier|-atelier)?$|^\./usr/share/applications/korinda(-atelier)?\.desktop$|^\./usr/share/icons/hicolor/[0-9]+x[0-9]+/apps/korinda(-atelier)?\.png$|^\./usr/share/icons/hicolor/scalable/apps/korinda-atelier\.svg$|^\./usr/share/metainfo/example\.vostrel\.korinda(\.atelier)?\.metainfo\.xml$|^\./usr/share/man/man1/korinda(-verifier|-atelier)?\.1\.gz$|^\./usr/share/doc/korinda/(copyright|changelog\.gz)$' \
   "$WORK/deb-files" >"$WORK/stray" && fail "unexpected files in the .deb: $(cat "$WORK/stray")"
 
 launcher=$ROOT/usr/bin/korinda
@@ -144,9 +179,15 @@ grep -q '^exec "/usr/lib/korinda/korinda" "\$@"$' "$launcher" || fail "/usr/bin/
 grep -q '^cd ' "$launcher" && fail "/usr/bin/korinda changes the current folder"
 [ "$(readlink "$ROOT/usr/bin/korinda-verifier")" = ../lib/korinda/korinda-verifier ] ||
   fail "/usr/bin/korinda-verifier: $(ls -l "$ROOT/usr/bin/korinda-verifier")"
+pages=(korinda korinda-verifier)
+if [ "$WITH_ATELIER" = 1 ]; then
+  pages+=(korinda-atelier)
+  [ "$(readlink "$ROOT/usr/bin/korinda-atelier")" = ../lib/korinda/korinda-atelier ] ||
+    fail "/usr/bin/korinda-atelier: $(ls -l "$ROOT/usr/bin/korinda-atelier")"
+fi
 
 # --- Manual pages: French, formatted without a warning, saying where stories go.
-for page in korinda korinda-verifier; do
+for page in "${pages[@]}"; do
   file=$ROOT/usr/share/man/man1/$page.1.gz
   [ -f "$file" ] || fail "manual page $page missing"
   LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$file" >"$WORK/man-$page.txt" \
@@ -156,23 +197,44 @@ for page in korinda korinda-verifier; do
   grep -q 'Histoires Korinda' "$WORK/man-$page.txt" || fail "manual page $page: no user's folder"
 done
 grep -q 'KORINDA_HISTOIRES' "$WORK/man-korinda.txt" || fail "man korinda does not name KORINDA_HISTOIRES"
+if [ "$WITH_ATELIER" = 1 ]; then
+  for section in SYNOPSIS DESCRIPTION OPTIONS FICHIERS 'VOIR AUSSI'; do
+    grep -q "^$section" "$WORK/man-korinda-atelier.txt" || fail "man korinda-atelier: no $section section"
+  done
+  # The text as one line with single spaces: words are spread over lines and justified.
+  flat=$(tr -s '[:space:]' ' ' <"$WORK/man-korinda-atelier.txt")
+  for words in --help --version 'korinda(1)' 'korinda-verifier(1)' "Voir comme l'enfant" \
+    'Enregistrer sous' 'ligne par ligne' 'Documents/Histoires Korinda/<titre>.zip'; do
+    grep -qF -- "$words" <<<"$flat" || fail "man korinda-atelier does not say \"$words\""
+  done
+fi
 for f in copyright changelog.gz; do
   [ -f "$ROOT/usr/share/doc/korinda/$f" ] || fail "/usr/share/doc/korinda/$f missing"
 done
 
-# --- AppStream: valid with no warning, naming the menu entry, French texts, two screenshots,
-# and a content rating.
+# --- AppStream: each file valid with no warning, naming its own menu entry and command, with
+# French texts and a content rating; the player's with two screenshots.
+check_metainfo() {  # file, menu entry, command
+  local metainfo=$1 launchable
+  appstreamcli validate --no-net --pedantic "$metainfo" >"$WORK/appstream.log" 2>&1 ||
+    fail "appstreamcli: $(cat "$WORK/appstream.log")"
+  grep -E '^[EW]: ' "$WORK/appstream.log" >"$WORK/appstream-problems" &&
+    fail "appstreamcli: $(cat "$WORK/appstream-problems")"
+  launchable=$(sed -n 's|.*<launchable type="desktop-id">\(.*\)</launchable>.*|\1|p' "$metainfo")
+  [ "$launchable" = "$2" ] || fail "$metainfo: menu entry \"$launchable\", expected $2"
+  [ -f "$ROOT/usr/share/applications/$launchable" ] || fail "AppStream names a missing menu entry \"$launchable\""
+  grep -q "<binary>$3</binary>" "$metainfo" || fail "$metainfo: does not provide $3"
+  grep -q '<summary xml:lang="fr">' "$metainfo" || fail "$metainfo: no French summary"
+  grep -q '<p xml:lang="fr">' "$metainfo" || fail "$metainfo: no French description"
+  grep -q '<content_rating type="oars-1.1"' "$metainfo" || fail "$metainfo: no content rating"
+}
 metainfo=$ROOT/usr/share/metainfo/example.vostrel.korinda.metainfo.xml
-appstreamcli validate --no-net --pedantic "$metainfo" >"$WORK/appstream.log" 2>&1 ||
-  fail "appstreamcli: $(cat "$WORK/appstream.log")"
-grep -E '^[EW]: ' "$WORK/appstream.log" >"$WORK/appstream-problems" &&
-  fail "appstreamcli: $(cat "$WORK/appstream-problems")"
-launchable=$(sed -n 's|.*<launchable type="desktop-id">\(.*\)</launchable>.*|\1|p' "$metainfo")
-[ -f "$ROOT/usr/share/applications/$launchable" ] || fail "AppStream names a missing menu entry \"$launchable\""
-grep -q '<summary xml:lang="fr">' "$metainfo" || fail "AppStream: no French summary"
-grep -q '<p xml:lang="fr">' "$metainfo" || fail "AppStream: no French description"
+check_metainfo "$metainfo" korinda.desktop korinda
 [ "$(grep -c '<screenshot[ >]' "$metainfo")" -eq 2 ] || fail "AppStream: expected two screenshots"
-grep -q '<content_rating type="oars-1.1"' "$metainfo" || fail "AppStream: no content rating"
+if [ "$WITH_ATELIER" = 1 ]; then
+  check_metainfo "$ROOT/usr/share/metainfo/example.vostrel.korinda.atelier.metainfo.xml" \
+    korinda-atelier.desktop korinda-atelier
+fi
 # Screenshots are addresses on the maker's site, which the check without network cannot fetch:
 # each one published there is the committed picture of the same name, of the size stated.
 sed -n 's|.*<image type="source" width="\([0-9]*\)" height="\([0-9]*\)">.*/\([^/]*\)</image>.*|\1x\2 \3|p' \
@@ -184,14 +246,17 @@ while read -r size name; do
   [ "$(identify -format '%wx%h' "$shot")" = "$size" ] || fail "screenshot $name is not $size"
 done <"$WORK/screenshots"
 
-desktop=$ROOT/usr/share/applications/korinda.desktop
-if command -v desktop-file-validate >/dev/null; then
-  desktop-file-validate "$desktop" >"$WORK/desktop-validate.log" 2>&1 ||
-    fail "invalid menu entry: $(cat "$WORK/desktop-validate.log")"
-else
-  echo "desktop-file-validate not found: checking the menu entry's keys only" >&2
-fi
+validate_desktop() {  # menu entry
+  if command -v desktop-file-validate >/dev/null; then
+    desktop-file-validate "$1" >"$WORK/desktop-validate.log" 2>&1 ||
+      fail "invalid menu entry: $(cat "$WORK/desktop-validate.log")"
+  else
+    echo "desktop-file-validate not found: checking the menu entry's keys only" >&2
+  fi
+}
 entry() { sed -n "s/^$1=//p" "$desktop"; }
+desktop=$ROOT/usr/share/applications/korinda.desktop
+validate_desktop "$desktop"
 [ "$(head -n1 "$desktop")" = "[Desktop Entry]" ] || fail "menu entry: no [Desktop Entry] group"
 [ "$(entry Type)" = Application ] || fail "menu entry: Type $(entry Type)"
 [ "$(entry Name)" = Korinda ] || fail "menu entry: Name $(entry Name)"
@@ -200,11 +265,34 @@ entry Comment | grep -qi "histoires" || fail "menu entry: Comment \"$(entry Comm
 [ "$(entry Icon)" = korinda ] || fail "menu entry: Icon $(entry Icon)"
 entry Categories | grep -q '^Education;' || fail "menu entry: Categories $(entry Categories)"
 
-for n in 16 32 48 64 128 256; do
-  icon=$ROOT/usr/share/icons/hicolor/${n}x${n}/apps/korinda.png
-  [ -f "$icon" ] || fail "icon ${n}x${n} missing"
-  size=$(identify -format '%m %wx%h' "$icon") || fail "icon ${n}x${n} unreadable"
-  [ "$size" = "PNG ${n}x${n}" ] || fail "icon ${n}x${n} is $size"
+icons=(korinda)
+if [ "$WITH_ATELIER" = 1 ]; then
+  # The story maker's entry: offered by « Ouvrir avec » on the pictures it makes pages of,
+  # which it is given as arguments.
+  desktop=$ROOT/usr/share/applications/korinda-atelier.desktop
+  validate_desktop "$desktop"
+  [ "$(entry Type)" = Application ] || fail "story maker's entry: Type $(entry Type)"
+  [ "$(entry Name)" = "Atelier d'histoires Korinda" ] || fail "story maker's entry: Name $(entry Name)"
+  [ "$(entry Exec)" = "korinda-atelier %F" ] || fail "story maker's entry: Exec $(entry Exec)"
+  [ "$(entry Icon)" = korinda-atelier ] || fail "story maker's entry: Icon $(entry Icon)"
+  entry Categories | grep -q '^Education;' || fail "story maker's entry: Categories $(entry Categories)"
+  for type in image/png image/jpeg image/bmp; do
+    entry MimeType | tr ';' '\n' | grep -qx "$type" ||
+      fail "story maker's entry: MimeType \"$(entry MimeType)\" lacks $type"
+  done
+  icons+=(korinda-atelier)
+  svg=$ROOT/usr/share/icons/hicolor/scalable/apps/korinda-atelier.svg
+  python3 -c 'import sys, xml.etree.ElementTree as t
+sys.exit(t.parse(sys.argv[1]).getroot().tag != "{http://www.w3.org/2000/svg}svg")' "$svg" \
+    2>"$WORK/svg.log" || fail "korinda-atelier.svg is no SVG drawing: $(cat "$WORK/svg.log")"
+fi
+for name in "${icons[@]}"; do
+  for n in 16 32 48 64 128 256; do
+    icon=$ROOT/usr/share/icons/hicolor/${n}x${n}/apps/$name.png
+    [ -f "$icon" ] || fail "icon $name ${n}x${n} missing"
+    size=$(identify -format '%m %wx%h' "$icon") || fail "icon $name ${n}x${n} unreadable"
+    [ "$size" = "PNG ${n}x${n}" ] || fail "icon $name ${n}x${n} is $size"
+  done
 done
 
 start_xvfb 1024x768x24 -dpi 96
@@ -230,7 +318,7 @@ grep -q '\.KRN' "$readme" || fail "LISEZMOI.txt does not say how story files are
 grep -q 'dossier du programme' "$readme" || fail "LISEZMOI.txt does not say where stories go"
 grep -q '\./korinda' "$readme" || fail "LISEZMOI.txt does not say how to start the program"
 grep -q 'Histoires Korinda' "$readme" || fail "LISEZMOI.txt does not name the user's story folder"
-for page in korinda korinda-verifier; do
+for page in "${pages[@]}"; do
   cmp -s "$SOURCE/packaging/man/$page.1" "$MOVED/man/$page.1" || fail ".tar.gz: man/$page.1 missing"
 done
 check_runs "$MOVED"
