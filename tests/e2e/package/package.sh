@@ -318,6 +318,9 @@ grep -q '\.KRN' "$readme" || fail "LISEZMOI.txt does not say how story files are
 grep -q 'dossier du programme' "$readme" || fail "LISEZMOI.txt does not say where stories go"
 grep -q '\./korinda' "$readme" || fail "LISEZMOI.txt does not say how to start the program"
 grep -q 'Histoires Korinda' "$readme" || fail "LISEZMOI.txt does not name the user's story folder"
+if [ "$WITH_ATELIER" = 1 ]; then
+  grep -q '\./korinda-atelier' "$readme" || fail "LISEZMOI.txt does not say how to start the story maker"
+fi
 for page in "${pages[@]}"; do
   cmp -s "$SOURCE/packaging/man/$page.1" "$MOVED/man/$page.1" || fail ".tar.gz: man/$page.1 missing"
 done
