@@ -43,6 +43,11 @@ QImage ReadPicture(const PictureSource& source, std::string& error) {
   }
   reader.setAutoTransform(true);
   QImage picture = reader.read();
+  // A picture of few colours (one-bit, paletted) is scaled in full colour: scaled as it is,
+  // a one-bit picture comes out dithered in black and white.
+  if (!picture.isNull() && picture.depth() < 32)
+    picture = picture.convertToFormat(picture.hasAlphaChannel() ? QImage::Format_ARGB32
+                                                                : QImage::Format_RGB32);
   if (picture.isNull()) {
     const bool missing = !source.file.empty() && !QFile::exists(reader.fileName());
     error =
