@@ -14,6 +14,8 @@ bool StartAudio(std::string& error) {
   static bool started = false;
   const std::lock_guard lock(mutex);
   if (started) return true;
+  // SDL must not take SIGINT and SIGTERM over: the program ends on them as any other.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     error = std::string("Le son de l'ordinateur n'a pas pu être ouvert (") + SDL_GetError() + ").";
     return false;

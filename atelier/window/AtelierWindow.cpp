@@ -266,7 +266,8 @@ QImage AtelierWindow::PictureOf(const PictureSource& source) {
   const auto known = pictures_.find(key);
   if (known != pictures_.end()) return known->second;
   std::string error;
-  QImage picture = atelier::ReadPicture(source, error);
+  // Paletted and one-bit pictures (a drawing of few colours) are shown and scaled in full colour.
+  QImage picture = atelier::ReadPicture(source, error).convertToFormat(QImage::Format_RGB32);
   if (!picture.isNull() &&
       (picture.width() > atelier::kPageWidth || picture.height() > atelier::kPageHeight))
     picture = picture.scaled(atelier::kPageWidth, atelier::kPageHeight, Qt::KeepAspectRatio,

@@ -22,7 +22,12 @@ QIcon ThumbnailIcon(const QImage& picture) {
     painter.drawImage((thumb.width() - scaled.width()) / 2, (thumb.height() - scaled.height()) / 2,
                       scaled);
   }
-  return QIcon(QPixmap::fromImage(thumb));
+  // The chosen page keeps its colours: the strip marks it by its caption.
+  QIcon icon;
+  const QPixmap pixmap = QPixmap::fromImage(thumb);
+  icon.addPixmap(pixmap, QIcon::Normal);
+  icon.addPixmap(pixmap, QIcon::Selected);
+  return icon;
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTemporaryFile>
 #include <QTimer>
 
@@ -81,11 +82,17 @@ VoicePanel::VoicePanel(TMediaPlayer& player, QWidget* parent)
     for (const atelier::Microphone& microphone : atelier::Microphones())
       microphones_->addItem(QString::fromStdString(microphone.name),
                             QString::fromStdString(microphone.name));
-  // Ctrl+R starts and stops a take from anywhere in the window, as a press of the button.
-  record_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
+  // Ctrl+R starts and stops a take from anywhere in the window, as a press of the button (a
+  // shortcut of the button itself would go with its caption, which changes while recording).
   record_->setToolTip(QStringLiteral("Appuyer pour commencer, appuyer encore pour finir (Ctrl+R)"));
-  listen_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
   listen_->setToolTip(QStringLiteral("Écouter la voix de la page (Ctrl+E)"));
+  for (const auto& [key, button] : {std::pair{Qt::Key_R, record_}, std::pair{Qt::Key_E, listen_}}) {
+    auto* shortcut = new QShortcut(QKeySequence(Qt::CTRL | key), this);
+    shortcut->setContext(Qt::WindowShortcut);
+    connect(shortcut, &QShortcut::activated, button, [button] {
+      if (button->isEnabled()) button->click();
+    });
+  }
   connect(record_, &QPushButton::clicked, this, &VoicePanel::RecordPressed);
   connect(listen_, &QPushButton::clicked, this, &VoicePanel::Listen);
   connect(keep_, &QPushButton::clicked, this, &VoicePanel::KeepTake);
