@@ -39,6 +39,7 @@ test_packages=(
   libxrandr2
   imagemagick
   zip
+  unzip
   openbox
   tint2
   sway
