@@ -3,6 +3,8 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <set>
 
 #include "atelier/PackSave.h"
 #include "atelier/StoryOpen.h"
@@ -10,6 +12,7 @@
 #include "atelier/window/ChildView.h"
 #include "atelier/window/VoicePanel.h"
 #include "verifier/CheckStory.h"
+#include "verifier/Findings.h"
 
 // The story maker's files: opening a story, saving it (checked first by the checker's own
 // rules), « Voir comme l'enfant », and the changes not saved when the story is left.
@@ -24,6 +27,29 @@ std::string ParentOf(const std::string& path) {
   return QFileInfo(QString::fromStdString(path)).absolutePath().toStdString();
 }
 
+// The names the story keeps for files the maker could not show (a picture or narration
+// missing when the story was opened): the story names them as it did, and the checker's
+// finding that they are missing is no news.
+std::vector<std::string> KeptNames(const atelier::StoryDraft& draft) {
+  std::vector<std::string> names;
+  if (!draft.cover.keptName.empty()) names.push_back(draft.cover.keptName);
+  for (const atelier::DraftPage& page : draft.pages) {
+    if (!page.picture.keptName.empty()) names.push_back(page.picture.keptName);
+    if (!page.narration.keptName.empty()) names.push_back(page.narration.keptName);
+  }
+  return names;
+}
+
+bool AboutAKeptName(const Finding& finding, const std::vector<std::string>& kept) {
+  static const std::set<std::string> missing{
+      finding::kCoverMissing,      finding::kCoverUnreadable,  finding::kPictureMissing,
+      finding::kPictureUnreadable, finding::kNarrationMissing, finding::kNarrationUnreadable};
+  if (missing.count(finding.code) == 0) return false;
+  return std::any_of(kept.begin(), kept.end(), [&](const std::string& name) {
+    return finding.message.find(name) != std::string::npos;
+  });
+}
+
 // The errors the checker finds in the story as it would be saved, in French, one a line;
 // empty when there is none.
 QString CheckedErrors(const atelier::StoryDraft& draft) {
@@ -33,10 +59,11 @@ QString CheckedErrors(const atelier::StoryDraft& draft) {
   options.folder = folder.path().toStdString();
   const SaveResult trial = atelier::SaveAsPack(draft, options);
   if (trial.status != SaveStatus::Saved) return QString::fromStdString(trial.error);
+  const std::vector<std::string> kept = KeptNames(draft);
   QStringList errors;
   // The checker names the files of the trial save; the user knows the story by its pages.
   for (const Finding& finding : CheckStoryAt(trial.path))
-    if (finding.severity == Severity::Error)
+    if (finding.severity == Severity::Error && !AboutAKeptName(finding, kept))
       errors << QString::fromStdString(finding.message + " [" + finding.code + "]");
   return errors.join(u'\n');
 }
@@ -47,23 +74,29 @@ bool AtelierWindow::OpenStory(const std::string& path) {
   atelier::OpenResult opened = atelier::OpenStory(path);
   if (!opened.opened) {
     Say(QString::fromStdString(opened.error));
-    QMessageBox::warning(this, QStringLiteral("Ouvrir une histoire"),
-                         QString::fromStdString(opened.error));
+    Warn(QString::fromStdString(opened.error));
     return false;
   }
-  savedAt_ = opened.origin;
-  savedAsFolder_ = !opened.pack;
+  // A story whose save would replace more than itself (a pack of several stories, a folder
+  // whose story file has another name) is saved as a new pack in the user's story folder.
+  savedAt_ = opened.savesInPlace ? opened.origin : std::string();
+  savedAsFolder_ = opened.savesInPlace && !opened.pack;
   UseEditor(std::make_unique<atelier::StoryEditor>(std::move(opened.draft)));
   setWindowTitle(QStringLiteral("%1[*] — Atelier d'histoires Korinda")
-                     .arg(QFileInfo(QString::fromStdString(savedAt_)).fileName()));
+                     .arg(QFileInfo(QString::fromStdString(opened.origin)).fileName()));
   if (!opened.problems.empty()) {
     QStringList problems;
     for (const std::string& problem : opened.problems) problems << QString::fromStdString(problem);
-    QMessageBox::information(
-        this, QStringLiteral("Ouvrir une histoire"),
+    // Said without stopping the window: the story is open.
+    auto* box = new QMessageBox(
+        QMessageBox::Information, QStringLiteral("Ouvrir une histoire"),
         QStringLiteral("L'histoire est ouverte, mais l'atelier ne peut pas tout montrer. Ce qui "
                        "manque est gardé tel quel à l'enregistrement :\n\n") +
-            problems.join(u'\n'));
+            problems.join(u'\n'),
+        QMessageBox::Ok, this);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+    Say(QString::fromStdString(opened.problems.front()));
   }
   return true;
 }
@@ -73,8 +106,7 @@ bool AtelierWindow::SaveStory() {
   const QString errors = CheckedErrors(draft);
   if (!errors.isEmpty()) {
     Say(errors.section(u'\n', 0, 0));
-    QMessageBox::warning(this, QStringLiteral("Enregistrer l'histoire"),
-                         QStringLiteral("L'histoire n'est pas enregistrée :\n\n") + errors);
+    Warn(QStringLiteral("L'histoire n'est pas enregistrée :\n\n") + errors);
     return false;
   }
   SaveOptions options;
@@ -89,8 +121,7 @@ bool AtelierWindow::SaveStory() {
     }
     if (result.status == SaveStatus::Failed) {
       Say(QString::fromStdString(result.error));
-      QMessageBox::warning(this, QStringLiteral("Enregistrer l'histoire"),
-                           QString::fromStdString(result.error));
+      Warn(QString::fromStdString(result.error));
       return false;
     }
     const auto answer = QMessageBox::question(
@@ -107,6 +138,14 @@ bool AtelierWindow::SaveStory() {
     }
     options.replaceOther = true;
   }
+}
+
+void AtelierWindow::Warn(const QString& text) {
+  // Said without stopping the window, which stays as it was.
+  auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Atelier d'histoires Korinda"),
+                              text, QMessageBox::Ok, this);
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  box->open();
 }
 
 bool AtelierWindow::SaveStoryAsFolder(const std::string& parent) {

@@ -69,6 +69,8 @@ class AtelierWindow : public QMainWindow {
   void ShowStory();
   void ShowPage();
   void Say(const QString& message);
+  // A warning in a box of its own, the window going on.
+  void Warn(const QString& text);
 
   void AddPage();
   void RemovePage();
