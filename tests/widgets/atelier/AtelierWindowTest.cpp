@@ -15,6 +15,7 @@
 #include "atelier/StoryText.h"
 #include "atelier/window/AtelierWindow.h"
 #include "atelier/window/PageStrip.h"
+#include "atelier/window/VoicePanel.h"
 #include "platform/Fonts.h"
 #include "platform/MediaPlayer.h"
 #include "platform/Screen.h"
@@ -220,6 +221,18 @@ TEST_F(AtelierWindowTest, TypingALineIsUndoneAsAWhole) {
   EXPECT_EQ(window_.LineEdit(0)->text(), QString());
   Redo();
   EXPECT_EQ(window_.LineEdit(0)->text(), QStringLiteral("Il était une fois"));
+}
+
+// The tests run with SDL's dummy driver, which has no microphone.
+TEST(VoicePanelWithoutMicrophone, RecordingIsOffAndSaysWhy) {
+  TMediaPlayer player;
+  VoicePanel panel(player);
+  panel.ShowPage({}, 1);
+  EXPECT_FALSE(panel.RecordButton()->isEnabled());
+  bool said = false;
+  for (QLabel* label : panel.findChildren<QLabel*>())
+    said = said || label->text().contains(QStringLiteral("micro"), Qt::CaseInsensitive);
+  EXPECT_TRUE(said);
 }
 
 }  // namespace
