@@ -201,6 +201,12 @@ QImage TPicShow::ComposeResting() const {
   return frame;
 }
 
+void TPicShow::hideEvent(QHideEvent* event) {
+  // Off screen, the control needs no frame buffer until its next transition.
+  frameBuffer_ = QImage();
+  QWidget::hideEvent(event);
+}
+
 void TPicShow::paintEvent(QPaintEvent*) {
   lastPainted_ = transitionFrame_ ? *transitionFrame_ : ComposeResting();
   QPainter painter(this);
@@ -224,10 +230,8 @@ void TPicShow::PaintFrame(const TransitionImages& images, int progress, QImage& 
   // The frame at progress 100 is the target itself (the new picture at natural size over the
   // background, at the frame's size): shown as it is, it stays shared at rest.
   if (progress >= 100 && images.target.size() == images.oldImage.size() &&
-      images.target.format() == QImage::Format_RGB32) {
-    frame = QImage();
+      images.target.format() == QImage::Format_RGB32)
     return ShowFrame(images.target, progress);
-  }
   // The frame on screen is kept in lastPainted_ only so that a transition started between
   // frames begins from it; none starts while the next one is composed, so it is composed
   // into the same buffer rather than a copy.
@@ -235,7 +239,7 @@ void TPicShow::PaintFrame(const TransitionImages& images, int progress, QImage& 
     lastPainted_ = QImage();
   if (!images.background.isNull()) {
     frame = images.background;
-  } else if (frame.isNull()) {
+  } else if (frame.size() != images.oldImage.size() || frame.format() != QImage::Format_RGB32) {
     // Left uninitialised: the old image and the target both have the frame's size, and every
     // effect writes each pixel of the frame from one of them.
     frame = QImage(images.oldImage.size(), QImage::Format_RGB32);
@@ -304,7 +308,9 @@ void TPicShow::StartTransition() {
   } else {
     ShowFrame(images.oldImage, 0);
   }
-  QImage buffer;
+  // The buffer of the last transition, when there is one: a transition run inside this one
+  // finds none and makes its own.
+  QImage buffer = std::exchange(frameBuffer_, QImage());
   const int step = std::max(step_, 1);
   for (int progress = std::min(step, 100);; progress = std::min(progress + step, 100)) {
     QElapsedTimer frameClock;
@@ -317,6 +323,7 @@ void TPicShow::StartTransition() {
   // paints its own next frame again.
   transitionFrame_ = nullptr;
   shown_ = picture;
+  frameBuffer_ = std::move(buffer);
   // An opaque picture of the canvas's size hides the background (see ComposeResting): one
   // read from a file need not stay in memory while it is unseen.
   if (!bgFile_.empty() && shown_.format() == QImage::Format_RGB32 &&

@@ -79,6 +79,7 @@ class TPicShow : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
 
  private:
   // A picture loaded from a file and held in part: its file and its whole size.
@@ -124,6 +125,10 @@ class TPicShow : public QWidget {
   // The file the background was read from (empty: given as a picture); with bgPicture_ null,
   // a background let go.
   mutable std::string bgFile_;
+  // The buffer the last transition composed its frames in, kept while the control is shown
+  // for the next one: a new buffer is memory the system hands over page by page as the first
+  // frame is written, a few milliseconds of every page turn here.
+  QImage frameBuffer_;
   // The frame of the running transition (the innermost one when they nest), painted instead
   // of the resting composition.
   const QImage* transitionFrame_ = nullptr;
