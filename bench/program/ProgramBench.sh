@@ -2,13 +2,15 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The real program under a private X server (whose frame buffer is a memory-mapped file), next
 # to a minimal Qt Widgets window, a plain program showing the main window's own widgets
-# (korinda_bench_plain_window: the second floor of the start-up and memory figures) or a plain
-# X client:
+# (korinda_bench_plain_window: the second floor of the start-up and memory figures; given the
+# splash picture, the third floor, which captures the screen and shows the same zoom frames
+# first) or a plain X client:
 #   start-up:  process start to the main window shown, less the splash's fixed 2.5 s, with the
 #              sample stories and with a library of 2,000 stories beside it; the CPU time used
 #              by then;
 #   first picture: process start to the first change of the screen's pixels (the splash's
-#              first zoom frame; the minimal window's first paint);
+#              first zoom frame; the minimal window's first paint; the first zoom frame of
+#              the plain window's splash);
 #   page turn: the Right or Left key to the first changed pixel of the page, against a plain X
 #              client filling the page's rectangle; while a narration plays and while none
 #              does (the same story without its sounds);
@@ -113,10 +115,10 @@ cpu_to_window() {  # window name, program [arguments]
 }
 
 # Pairs the lines of two files of runs (field N of the first, field M of the second),
-# subtracting OFFSET from the first.
-pairs() {  # file field file field [offset]
+# subtracting OFFSET from the first and OFFSET2 from the second.
+pairs() {  # file field file field [offset [offset2]]
   paste -d' ' <(cut -d' ' -f"$2" "$1") <(cut -d' ' -f"$4" "$3") |
-    awk -v o="${5:-0}" 'NF == 2 { print $1 - o, $2 }'
+    awk -v o="${5:-0}" -v o2="${6:-0}" 'NF == 2 { print $1 - o, $2 - o2 }'
 }
 
 # Starts the program from an installed folder with the environment of launch(), through the
@@ -181,6 +183,7 @@ FRAMEWATCH="$BUILD/bench/program/korinda_bench_framewatch"
 MINIMAL="$BUILD/bench/program/korinda_bench_minimal_window"
 PLAIN="$BUILD/bench/program/korinda_bench_plain_window"
 COVER="$SOURCE/stories/le-chat-et-la-lune/couverture.bmp"
+SPLASH="$SOURCE/resources/splash.png"
 install_program "$WORK/samples" "$SOURCE"/stories/*/
 install_program "$WORK/library"
 "$BUILD/bench/catalogue/korinda_bench_catalogue" --make-library "$WORK/library/stories"
@@ -200,6 +203,8 @@ rm -f "$WORK"/silent/stories/le-chat-et-la-lune/*.ogg
 : >"$WORK/f.samples"; : >"$WORK/f.minimal"
 : >"$WORK/c.samples"; : >"$WORK/c.library"; : >"$WORK/c.minimal"
 : >"$WORK/t.plain"; : >"$WORK/c.plain"; : >"$WORK/t.samples2"; : >"$WORK/c.samples2"
+: >"$WORK/t.splash"; : >"$WORK/c.splash"; : >"$WORK/f.splash"
+: >"$WORK/t.samples3"; : >"$WORK/c.samples3"; : >"$WORK/f.samples3"
 # A run whose program shows no window is left out whole, so that the runs stay paired.
 for _ in $(seq "$RUNS"); do
   if ts=$(time_to_window KORINDA "$WORK/samples/korinda") &&
@@ -225,6 +230,20 @@ for _ in $(seq "$RUNS"); do
     cs=$(cpu_to_window KORINDA "$WORK/samples/korinda") && [ -n "$cp$cs" ]; then
     echo "$cp" >>"$WORK/c.plain"; echo "$cs" >>"$WORK/c.samples2"
   fi
+  # The third floor: the same plain program doing the splash's work first (the screen area
+  # captured, the same 17 zoom frames, the same pause), each run beside one of the program's.
+  if tp=$(time_to_window plain "$PLAIN" plain "$COVER" "$SPLASH") &&
+    ts=$(time_to_window KORINDA "$WORK/samples/korinda"); then
+    echo "$tp" >>"$WORK/t.splash"; echo "$ts" >>"$WORK/t.samples3"
+  fi
+  if cp=$(cpu_to_window plain "$PLAIN" plain "$COVER" "$SPLASH") &&
+    cs=$(cpu_to_window KORINDA "$WORK/samples/korinda") && [ -n "$cp$cs" ]; then
+    echo "$cp" >>"$WORK/c.splash"; echo "$cs" >>"$WORK/c.samples3"
+  fi
+  if fp=$(first_picture "$PLAIN" plain "$COVER" "$SPLASH") &&
+    fs=$(first_picture "$WORK/samples/korinda"); then
+    echo "$fp" >>"$WORK/f.splash"; echo "$fs" >>"$WORK/f.samples3"
+  fi
 done
 row "start-up less splash, samples" "minimal Qt window shown" ms \
   <(pairs "$WORK/t.samples" 1 "$WORK/t.minimal" 1 "$SPLASH_MS")
@@ -240,6 +259,12 @@ row "start-up less splash, samples" "plain main window shown" ms \
   <(pairs "$WORK/t.samples2" 1 "$WORK/t.plain" 1 "$SPLASH_MS")
 row "start-up CPU time, samples" "plain main window, CPU" ms \
   <(pairs "$WORK/c.samples2" 1 "$WORK/c.plain" 1)
+row "start-up less splash, samples" "plain window + splash, less it" ms \
+  <(pairs "$WORK/t.samples3" 1 "$WORK/t.splash" 1 "$SPLASH_MS" "$SPLASH_MS")
+row "start-up CPU time, samples" "plain window + splash, CPU" ms \
+  <(pairs "$WORK/c.samples3" 1 "$WORK/c.splash" 1)
+row "first picture on screen (splash)" "plain window's splash, 1st" ms \
+  <(pairs "$WORK/f.samples3" 1 "$WORK/f.splash" 1)
 
 # Memory, page turns and idle: a story open on its third page. The memory runs of the three
 # installed programs alternate; the minimal window is the baseline of the first.
