@@ -226,12 +226,14 @@ QImage TPicShow::OldImageForTransition() const {
   return old;
 }
 
-void TPicShow::PaintFrame(const TransitionImages& images, int progress, QImage& frame) {
+void TPicShow::PaintFrame(const TransitionImages& images, int from, int progress, QImage& frame) {
+  const QRect changed =
+      from < 0 ? QRect() : ChangedByTransition(images.style, from, progress, images.size);
   // The frame at progress 100 is the target itself (the new picture at natural size over the
   // background, at the frame's size): shown as it is, it stays shared at rest.
   if (progress >= 100 && images.target.size() == images.oldImage.size() &&
       images.target.format() == QImage::Format_RGB32)
-    return ShowFrame(images.target, progress);
+    return ShowFrame(images.target, progress, changed);
   // The frame on screen is kept in lastPainted_ only so that a transition started between
   // frames begins from it; none starts while the next one is composed, so it is composed
   // into the same buffer rather than a copy.
@@ -247,13 +249,16 @@ void TPicShow::PaintFrame(const TransitionImages& images, int progress, QImage& 
   const bool zoom = images.style == 51 && progress < 100;
   ComposeTransitionFrame(images.style, images.oldImage, zoom ? images.picture : images.target,
                          progress, frame, images.size);
-  ShowFrame(frame, progress);
+  ShowFrame(frame, progress, changed);
 }
 
-void TPicShow::ShowFrame(const QImage& frame, int progress) {
+void TPicShow::ShowFrame(const QImage& frame, int progress, const QRect& changed) {
   progress_ = progress;
   transitionFrame_ = &frame;
-  repaint();
+  if (changed.isEmpty())
+    repaint();
+  else
+    repaint(changed);
 }
 
 bool TPicShow::WaitAfterFrame(const QElapsedTimer& frameClock) {
@@ -312,12 +317,20 @@ void TPicShow::StartTransition() {
   // finds none and makes its own.
   QImage buffer = std::exchange(frameBuffer_, QImage());
   const int step = std::max(step_, 1);
+  // What is on screen is the frame before, unless a transition run between two frames has
+  // painted its own since: then the next frame is painted whole.
+  int serial = ++transitions_, from = 0;
   for (int progress = std::min(step, 100);; progress = std::min(progress + step, 100)) {
     QElapsedTimer frameClock;
     frameClock.start();
-    PaintFrame(images, progress, buffer);
+    PaintFrame(images, from, progress, buffer);
+    from = progress;
     if (progress == 100) break;
     if (!WaitAfterFrame(frameClock)) return;
+    if (transitions_ != serial) {
+      serial = transitions_;
+      from = -1;
+    }
   }
   // From here on repaints show the picture at rest; a transition this one ran inside of
   // paints its own next frame again.

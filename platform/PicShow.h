@@ -107,10 +107,12 @@ class TPicShow : public QWidget {
   // The frame at progress 100: the background (`background` when given), then `picture`;
   // `pixels` is the same picture, possibly converted for the effect.
   QImage ComposeTarget(const QImage& picture, const QImage& pixels, const QImage& background) const;
-  // Makes `frame` what the control shows at `progress` and paints it at once.
-  void PaintFrame(const struct TransitionImages& images, int progress, QImage& frame);
-  // Paints `frame` at once as the frame at `progress`.
-  void ShowFrame(const QImage& frame, int progress);
+  // Makes `frame` what the control shows at `progress` and paints at once what changed since
+  // the frame at progress `from` (the frame on screen), or all of it when `from` is below 0.
+  void PaintFrame(const struct TransitionImages& images, int from, int progress, QImage& frame);
+  // Paints `frame` at once as the frame at `progress`: its part `changed` (on screen the rest
+  // is the same already), or all of it when `changed` is empty.
+  void ShowFrame(const QImage& frame, int progress, const QRect& changed = QRect());
   // Handles pending events until more than Delay ms have passed on `frameClock`; false when
   // the control was deleted meanwhile.
   bool WaitAfterFrame(const class QElapsedTimer& frameClock);
@@ -129,6 +131,9 @@ class TPicShow : public QWidget {
   // for the next one: a new buffer is memory the system hands over page by page as the first
   // frame is written, a few milliseconds of every page turn here.
   QImage frameBuffer_;
+  // Transitions started so far: one that sees the count change between its frames knows
+  // another has painted meanwhile.
+  int transitions_ = 0;
   // The frame of the running transition (the innermost one when they nest), painted instead
   // of the resting composition.
   const QImage* transitionFrame_ = nullptr;

@@ -153,6 +153,23 @@ QImage ComposeTransitionFrame(int style, const QImage& oldImage, const QImage& n
   return ComposeTransitionFrame(style, oldImage, newImage, progress, oldImage.size());
 }
 
+QRect ChangedByTransition(int style, int from, int to, QSize fullSize) {
+  const int w = fullSize.width();
+  // Where the edge stands at a progress, as ComposeTransitionFrame places it.
+  const auto edge = [w](int progress) {
+    return progress <= 0 ? 0 : progress >= 100 ? w : RoundDiv(qint64(w) * progress, 100);
+  };
+  const int passed = edge(to) - edge(from);
+  switch (style) {
+    case 5:
+      return QRect(edge(from), 0, passed, fullSize.height());
+    case 6:
+      return QRect(w - edge(to), 0, passed, fullSize.height());
+    default:
+      return QRect(QPoint(0, 0), fullSize);
+  }
+}
+
 bool ZoomNeedsBackground(const QImage& newImage, QSize frameSize) {
   return newImage.hasAlphaChannel() || newImage.width() < frameSize.width() ||
          newImage.height() < frameSize.height();

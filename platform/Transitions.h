@@ -39,6 +39,11 @@ QImage ComposeTransitionFrame(int style, const QImage& oldImage, const QImage& n
 QImage ComposeTransitionFrame(int style, const QImage& oldImage, const QImage& newImage,
                               int progress);
 
+// The part of a frame of `fullSize` that differs between the frames at progress `from` and `to`
+// (from < to) of the same transition: for the wipes, the columns the edge passes over; for the
+// other effects the whole frame.
+QRect ChangedByTransition(int style, int from, int to, QSize fullSize);
+
 // Whether effect 51 can leave frame pixels outside the picture (a picture smaller
 // than the frame) or blends (a picture with transparency), so the frame needs its background.
 bool ZoomNeedsBackground(const QImage& newImage, QSize frameSize);

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QImage>
+#include <QPaintEvent>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -106,6 +107,45 @@ INSTANTIATE_TEST_SUITE_P(Steps, FrameSequence,
                                            FrameCase{100, {100}}, FrameCase{150, {100}},
                                            FrameCase{0, Multiples(1)}),
                          [](const auto& info) { return "Step" + std::to_string(info.param.step); });
+
+// Each frame of a wipe sends the display only the columns the edge has passed over since the
+// frame before (the old picture is on screen already); a zoom changes every pixel.
+struct RegionCase {
+  int style;
+  std::vector<QRect> painted;
+};
+
+class FrameRegions : public PicShowTest, public ::testing::WithParamInterface<RegionCase> {};
+
+TEST_P(FrameRegions, EachFramePaintsWhatChangedSinceTheOneBefore) {
+  std::vector<QRect> painted;
+  struct RegionSpy : QObject {
+    std::vector<QRect>* out;
+    bool eventFilter(QObject*, QEvent* event) override {
+      if (event->type() == QEvent::Paint)
+        out->push_back(static_cast<QPaintEvent*>(event)->region().boundingRect());
+      return false;
+    }
+  } regions;
+  regions.out = &painted;
+  pic_.installEventFilter(&regions);
+  pic_.SetStep(25);
+  pic_.SetStyle(GetParam().style);
+  pic_.SetPicture(Filled(20, 10, kBlue));
+  pic_.StartTransition();
+  EXPECT_EQ(painted, GetParam().painted);
+  EXPECT_EQ(Grab(pic_), Filled(20, 10, kBlue));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Styles, FrameRegions,
+    ::testing::Values(
+        RegionCase{
+            5, {QRect(0, 0, 5, 10), QRect(5, 0, 5, 10), QRect(10, 0, 5, 10), QRect(15, 0, 5, 10)}},
+        RegionCase{
+            6, {QRect(15, 0, 5, 10), QRect(10, 0, 5, 10), QRect(5, 0, 5, 10), QRect(0, 0, 5, 10)}},
+        RegionCase{51, std::vector<QRect>(4, QRect(0, 0, 20, 10))}),
+    [](const auto& info) { return "Style" + std::to_string(info.param.style); });
 
 TEST_F(PicShowTest, StepFourIs25FramesAndStepSixIs17) {
   EXPECT_EQ(Multiples(4).size(), 25u);
