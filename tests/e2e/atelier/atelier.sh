@@ -51,8 +51,10 @@ run_logged atelier "${home_env[@]}" SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILEIN="$W
 atelier=$LAST_PID
 window=$(atelier_window "$atelier")
 xdotool windowfocus --sync "$window"
-# The title has the keyboard when a story starts.
-xdotool type --delay 30 "Le départ de Zoé"
+# The title has the keyboard when a story starts. Typed in plain letters: xdotool types an
+# accented letter by changing the server's keyboard map for it, which a second client does not
+# always see in time (the accents' way into the story file has tests of its own).
+xdotool type --delay 30 "Le depart de Zoe"
 # One press starts the take, one ends it, once the sentence and the silence after it are heard.
 xdotool key ctrl+r
 sleep 4.5
@@ -113,12 +115,12 @@ run_logged atelier2 "${home_env[@]}" "$ATELIER" "${pages[@]}"
 second=$LAST_PID
 window=$(atelier_window "$second")
 xdotool windowfocus --sync "$window"
-xdotool type --delay 30 "Le départ de Zoé"
+xdotool type --delay 30 "Le depart de Zoe"
 python3 "$HERE/killwatch.py" "$FOLDER" ".le-depart-de-zoe.zip" "$second" 120 >"$WORK/killwatch.log" &
 watch=$!
 sleep 0.3
 xdotool key ctrl+s
-wait "$watch" || fail "the save's temporary file never showed"
+wait "$watch" || fail "the save's temporary file never showed; the folder holds: $(ls -A "$FOLDER")"
 wait_exit "$second" 10
 [ "$(sha256sum <"$PACK")" = "$before_sum" ] || fail "the killed save changed the previous pack"
 QT_QPA_PLATFORM=offscreen "$VERIFIER" "$PACK" >"$WORK/verifier2.log" 2>&1 ||
