@@ -239,7 +239,11 @@ void AtelierWindow::UseEditor(std::unique_ptr<StoryEditor> editor) {
   pictures_.clear();
   page_ = 0;
   ShowStory();
-  ChoosePage(0);
+  const std::vector<DraftPage>& pages = editor_->Draft().pages;
+  if (pages.empty())
+    voice_->ShowPage({}, 1);
+  else
+    voice_->ShowPage(pages.front().narration, LinesToRecord(pages.front()));
 }
 
 void AtelierWindow::NewStory(const std::vector<std::string>& pictures) {

@@ -63,7 +63,6 @@ PagePreview::PagePreview(QWidget* parent) : QWidget(parent) {
   setAcceptDrops(true);
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
   setMinimumSize(320, 240);
-  page_ = DrawPage(QImage(), {});
 }
 
 void PagePreview::ShowPage(const QImage& picture, const std::array<QString, 3>& lines) {
@@ -74,6 +73,8 @@ void PagePreview::ShowPage(const QImage& picture, const std::array<QString, 3>& 
 void PagePreview::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.fillRect(rect(), palette().window());
+  // Until a page is shown, the black of the viewer.
+  if (page_.isNull()) page_ = DrawPage(QImage(), {});
   const QSize size = page_.size().scaled(this->size(), Qt::KeepAspectRatio);
   const QRect place(QPoint((width() - size.width()) / 2, (height() - size.height()) / 2), size);
   painter.setRenderHint(QPainter::SmoothPixmapTransform);
