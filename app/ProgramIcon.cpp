@@ -1,8 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/ProgramIcon.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QSize>
+
+QString InstalledIconFolder(const QString& programFolder) {
+  return QDir::cleanPath(programFolder + QStringLiteral("/../../share/icons/hicolor"));
+}
 
 QIcon ProgramIcon(const QString& folder, const QString& name) {
   QIcon icon;

@@ -125,8 +125,8 @@ int main(int argc, char** argv) {
   // The menu entry and the icon that the .deb installs (korinda.desktop, the hicolor theme),
   // the icon from its own files; a copy run from elsewhere finds none and keeps the default.
   QGuiApplication::setDesktopFileName(QStringLiteral("korinda"));
-  const QIcon icon =
-      ProgramIcon(QString::fromLatin1(kInstalledIconFolder), QStringLiteral("korinda"));
+  const QIcon icon = ProgramIcon(InstalledIconFolder(QCoreApplication::applicationDirPath()),
+                                 QStringLiteral("korinda"));
   if (!icon.isNull()) QApplication::setWindowIcon(icon);
   // Taken before any window exists: a second copy ends here, silently and with no window.
   if (CreateInstanceLock(Settings::kInstanceMutexName) == InstanceLock::AlreadyExists) return 0;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/ProgramIcon.h"
 #include "app/ToolkitStart.h"
 #include "atelier/window/AtelierCommandLine.h"
 #include "atelier/window/AtelierWindow.h"
@@ -47,7 +48,10 @@ int main(int argc, char** argv) {
   const AtelierCommandLine commandLine = atelier::ParseAtelierCommandLine({argv + 1, argv + argc});
   QGuiApplication::setDesktopFileName(QStringLiteral("korinda-atelier"));
   QApplication::setApplicationName(QStringLiteral("korinda-atelier"));
-  QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("korinda-atelier")));
+  // Its icon from the files the package installed, without a look through the icon theme.
+  const QIcon icon = ProgramIcon(InstalledIconFolder(QCoreApplication::applicationDirPath()),
+                                 QStringLiteral("korinda-atelier"));
+  if (!icon.isNull()) QApplication::setWindowIcon(icon);
   InitKorindaResources();
   // The lines are shown in the viewer's fonts.
   UseProgramFonts();

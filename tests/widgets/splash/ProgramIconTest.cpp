@@ -53,6 +53,16 @@ INSTANTIATE_TEST_SUITE_P(
                       IconCase{{48}, {48}}, IconCase{{}, {}}),
     [](const auto& info) { return "Sizes" + std::to_string(info.param.installed.size()); });
 
+// The package's programs live in <prefix>/lib/korinda, their icons in <prefix>/share.
+TEST(ProgramIcon, TheInstalledFolderFollowsWhereTheProgramIs) {
+  EXPECT_EQ(InstalledIconFolder(QStringLiteral("/usr/lib/korinda")),
+            QStringLiteral("/usr/share/icons/hicolor"));
+  EXPECT_EQ(InstalledIconFolder(QStringLiteral("/tmp/unpacked/usr/lib/korinda")),
+            QStringLiteral("/tmp/unpacked/usr/share/icons/hicolor"));
+  EXPECT_EQ(InstalledIconFolder(QStringLiteral("/opt/korinda/lib/korinda/")),
+            QStringLiteral("/opt/korinda/share/icons/hicolor"));
+}
+
 TEST(ProgramIcon, AFolderThatDoesNotExistGivesANullIcon) {
   EXPECT_TRUE(
       ProgramIcon(QStringLiteral("/nonexistent/icons"), QStringLiteral("korinda")).isNull());
