@@ -14,6 +14,8 @@ namespace {
 
 // The picture on white, without an alpha channel, in the 24-bit form a bitmap is written in.
 QImage Opaque(const QImage& picture) {
+  // Nothing to lay on white: the pixels as they are.
+  if (!picture.hasAlphaChannel()) return picture.convertToFormat(QImage::Format_RGB888);
   QImage flat(picture.size(), QImage::Format_RGB32);
   flat.fill(Qt::white);
   QPainter painter(&flat);
@@ -24,6 +26,9 @@ QImage Opaque(const QImage& picture) {
 
 QByteArray Bitmap(const QImage& picture) {
   QByteArray bytes;
+  // Headers and rows of 24-bit pixels, each row padded to four bytes: written without the
+  // array growing as it goes.
+  bytes.reserve(54 + qsizetype((picture.width() * 3 + 3) / 4 * 4) * picture.height());
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
   picture.save(&buffer, "BMP");
