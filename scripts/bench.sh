@@ -13,7 +13,8 @@ BUILD=${BENCH_BUILD:-$SOURCE/build-bench}
 TARGETS=(korinda korinda-verifier korinda_bench_catalogue korinda_bench_pageturn
          korinda_bench_transition korinda_bench_description korinda_bench_minimal_window
          korinda_bench_framewatch korinda_bench_packs korinda_bench_share
-         korinda_bench_plain_window korinda_bench_readaloud)
+         korinda_bench_plain_window korinda_bench_readaloud korinda-atelier
+         korinda_bench_atelier_save)
 
 [ -f "$BUILD/build.ninja" ] || cmake -S "$SOURCE" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$BUILD" -j2 --target "${TARGETS[@]}" >/dev/null
@@ -25,5 +26,7 @@ QT_QPA_PLATFORM=offscreen "$BUILD/bench/transition/korinda_bench_transition" | g
 QT_QPA_PLATFORM=offscreen "$BUILD/bench/description/korinda_bench_description"
 QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy "$BUILD/bench/readaloud/korinda_bench_readaloud"
 "$BUILD/bench/packs/korinda_bench_packs"
+QT_QPA_PLATFORM=offscreen "$BUILD/bench/atelier/korinda_bench_atelier_save"
 bash "$SOURCE/bench/program/ProgramBench.sh" "$BUILD"
+bash "$SOURCE/bench/atelier/AtelierBench.sh" "$BUILD"
 bash "$SOURCE/bench/share/ShareBench.sh" "$BUILD"
