@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "atelier/AtomicFile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,6 +23,31 @@ std::string FolderOf(const std::string& path) {
 
 std::string Reason(int error) {
   return std::strerror(error);
+}
+
+// The temporaries that earlier saves of `path` left behind, killed while they wrote (SIGKILL, a
+// power cut), are removed. A save holds a lock on its temporary for as long as it writes it, and
+// the system lets the lock go with the process: one that can be locked belongs to no save.
+void RemoveLeftTemporaries(const std::string& path) {
+  const std::string prefix = TemporaryPrefix(path);
+  const size_t slash = prefix.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : prefix.substr(0, slash + 1);
+  const std::string start = slash == std::string::npos ? prefix : prefix.substr(slash + 1);
+  DIR* listing = ::opendir(folder.c_str());
+  if (listing == nullptr) return;
+  while (const dirent* entry = ::readdir(listing)) {
+    const std::string name = entry->d_name;
+    // mkostemp's names: the prefix and six letters or digits.
+    if (name.size() != start.size() + 6 || name.compare(0, start.size(), start) != 0) continue;
+    const std::string file = folder + name;
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) continue;
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+      ::unlink(file.c_str());
+    ::close(fd);
+  }
+  ::closedir(listing);
 }
 
 }  // namespace
@@ -52,6 +79,7 @@ bool SyncFolder(const std::string& folder, std::string& error) {
 
 bool WriteTemporary(const std::string& path, const QByteArray& bytes, const FileCalls& calls,
                     std::string& temporary, std::string& error) {
+  RemoveLeftTemporaries(path);
   std::string name = TemporaryPrefix(path) + "XXXXXX";
   std::vector<char> pattern(name.begin(), name.end());
   pattern.push_back('\0');
@@ -61,6 +89,8 @@ bool WriteTemporary(const std::string& path, const QByteArray& bytes, const File
     return false;
   }
   temporary = pattern.data();
+  // Held until the temporary is closed: a later save knows it from one left behind.
+  ::flock(fd, LOCK_EX);
   auto fail = [&](const std::string& what, int saved) {
     ::close(fd);
     ::unlink(temporary.c_str());

@@ -10,7 +10,8 @@
 // Replacing a file so that, whatever happens (a crash, a full disk, a pulled USB stick), its
 // folder holds either the old file whole or the new one whole: the bytes go to a temporary
 // file in the same folder, flushed to the disk, then renamed over the old name, and the
-// folder is flushed in turn. The temporary is removed on any failure.
+// folder is flushed in turn. The temporary is removed on any failure, and one that an earlier
+// save of the same file left when it was killed is removed by the next.
 namespace atelier {
 
 // The calls that put the bytes on the disk; tests replace them to make them fail.

@@ -6,7 +6,8 @@
 # a spoken sentence, and saves: the pack lands in "Documents/Histoires Korinda" (made by the
 # save), the checker finds no error in it, and the running player lists its title without a
 # restart and plays page 1 with its narration heard. Then a save of the same story is killed
-# (SIGKILL) while its temporary file is being written: the previous pack is left as it was.
+# (SIGKILL) while its temporary file is being written: the previous pack is left as it was, and
+# the next save removes the temporary the killed one left.
 # Arguments: the built player, the built story maker, the built checker.
 source "$(dirname "$0")/../program/lib.sh"
 ATELIER=$2
@@ -127,5 +128,24 @@ QT_QPA_PLATFORM=offscreen "$VERIFIER" "$PACK" >"$WORK/verifier2.log" 2>&1 ||
   fail "the previous pack no longer passes the checker"
 ls -A "$FOLDER" | grep -v '^\.' | grep -vx 'le-depart-de-zoe.zip' >"$WORK/extra" &&
   fail "the killed save left a visible file: $(cat "$WORK/extra")"
+# The story opened again from its pack and saved: the temporary the killed save left is gone,
+# and the folder holds the pack alone.
+ls -A "$FOLDER" | grep -q '^\.le-depart-de-zoe\.zip\.' || fail "the killed save left no temporary to find"
+run_logged atelier3 "${home_env[@]}" "$ATELIER" "$PACK"
+third=$LAST_PID
+window=$(atelier_window "$third")
+xdotool windowfocus --sync "$window"
+before_time=$(stat -c %Y.%y "$PACK")
+xdotool key ctrl+s
+end=$(deadline 60)
+until [ "$(stat -c %Y.%y "$PACK")" != "$before_time" ] && [ "$(ls -A "$FOLDER")" = "le-depart-de-zoe.zip" ]; do
+  before "$end" || fail "after a new save the folder holds: $(ls -A "$FOLDER")"
+  sleep 0.2
+done
+QT_QPA_PLATFORM=offscreen "$VERIFIER" "$PACK" >"$WORK/verifier3.log" 2>&1 ||
+  fail "the pack saved again does not pass the checker"
+kill "$third"
+wait_exit "$third" 20
+xdotool windowraise "$main"
 quit_and_check "$player"
 echo "PASS"
