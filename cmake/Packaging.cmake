@@ -173,6 +173,10 @@ endif()
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS OFF)
 # Without it Qt runs a Wayland session's program through XWayland.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
+if(TARGET korinda-atelier)
+  # The story maker's file dialogs and questions in French.
+  string(APPEND CPACK_DEBIAN_PACKAGE_RECOMMENDS ", qt6-translations-l10n")
+endif()
 
 set(CPACK_ARCHIVE_FILE_EXTENSION .tar.gz)
 set(KORINDA_ARCHIVE_NAME korinda-${PROJECT_VERSION}-linux-${CMAKE_SYSTEM_PROCESSOR})

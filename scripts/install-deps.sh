@@ -14,6 +14,7 @@ run_packages=(
   pkg-config
   qt6-base-dev
   qt6-qpa-plugins
+  qt6-translations-l10n
   libgl-dev
   libx11-dev
   libsdl2-dev

@@ -12,6 +12,7 @@
 #include "app/ToolkitStart.h"
 #include "atelier/window/AtelierCommandLine.h"
 #include "atelier/window/AtelierWindow.h"
+#include "atelier/window/FrenchDialogs.h"
 #include "platform/Fonts.h"
 #include "platform/MediaPlayer.h"
 #include "platform/Screen.h"
@@ -52,6 +53,7 @@ int main(int argc, char** argv) {
   const QIcon icon = ProgramIcon(InstalledIconFolder(QCoreApplication::applicationDirPath()),
                                  QStringLiteral("korinda-atelier"));
   if (!icon.isNull()) QApplication::setWindowIcon(icon);
+  UseFrenchStandardDialogs(*app);
   InitKorindaResources();
   // The lines are shown in the viewer's fonts.
   UseProgramFonts();
