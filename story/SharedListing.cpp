@@ -29,62 +29,13 @@ struct Met {
   TSearchRec rec;
 };
 
-// Names in the order of a Windows directory: compared by their upper-case form, so '_' comes
-// after letters; names equal but for case in byte order.
-unsigned char FoldCase(unsigned char c) {
-  return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c;
-}
-
-bool NameBefore(const TSearchRec& a, const TSearchRec& b) {
-  const size_t n = std::min(a.Name.size(), b.Name.size());
-  for (size_t i = 0; i < n; ++i) {
-    const unsigned char x = FoldCase(a.Name[i]), y = FoldCase(b.Name[i]);
-    if (x != y) return x < y;
-  }
-  if (a.Name.size() != b.Name.size()) return a.Name.size() < b.Name.size();
-  return a.Name < b.Name;
-}
-
 bool NeedsLook(const Met& met, EntryDetail detail) {
   return !(detail == EntryDetail::Kind && met.type == DT_REG);
 }
 
 // Describes the entry as ListFolder does; a plain file of a `Kind` listing is not looked at.
 void Describe(int folderFd, EntryDetail detail, Met& met) {
-  TSearchRec& rec = met.rec;
-  rec = TSearchRec{};
-  rec.Name = met.name;
-  if (!NeedsLook(met, detail)) {
-    if (met.name[0] == '.') rec.Attr |= faHidden;
-    return;
-  }
-  struct stat st;
-  // stat follows links, so a link to a folder is a folder; a dangling link is a file.
-  if (fstatat(folderFd, met.name.c_str(), &st, 0) != 0 &&
-      fstatat(folderFd, met.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
-    met.present = false;
-    return;
-  }
-  if (met.name[0] == '.') rec.Attr |= faHidden;
-  if (S_ISDIR(st.st_mode)) rec.Attr |= faDirectory;
-  if (detail == EntryDetail::Full && faccessat(folderFd, met.name.c_str(), W_OK, 0) != 0)
-    rec.Attr |= faReadOnly;
-  rec.Size = S_ISDIR(st.st_mode) ? 0 : static_cast<int64_t>(st.st_size);
-  rec.Time = static_cast<int64_t>(st.st_mtime);
-  rec.Device = static_cast<uint64_t>(st.st_dev);
-  rec.Inode = static_cast<uint64_t>(st.st_ino);
-}
-
-// Whether the entry is an AppleDouble companion; only "._" names are opened, without blocking.
-bool IsAppleDoubleEntry(int folderFd, const std::string& name) {
-  if (name.compare(0, 2, "._") != 0) return false;
-  const int fd = openat(folderFd, name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) return false;
-  char head[4];
-  struct stat st;
-  const ssize_t n = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) ? read(fd, head, sizeof head) : 0;
-  close(fd);
-  return n > 0 && IsAppleDouble(name, head, size_t(n));
+  met.present = DescribeEntry(folderFd, met.name.c_str(), met.type, detail, met.rec);
 }
 
 }  // namespace

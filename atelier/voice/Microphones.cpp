@@ -37,8 +37,8 @@ std::vector<Microphone> Microphones() {
   size_t first = 0;
 #if SDL_VERSION_ATLEAST(2, 24, 0)
   char* defaultName = nullptr;
-  SDL_AudioSpec spec;
-  if (SDL_GetDefaultAudioInfo(&defaultName, &spec, 1) == 0 && defaultName) {
+  SDL_AudioSpec format;
+  if (SDL_GetDefaultAudioInfo(&defaultName, &format, 1) == 0 && defaultName) {
     for (size_t i = 0; i < microphones.size(); ++i)
       if (microphones[i].name == defaultName) {
         first = i;

@@ -22,6 +22,8 @@ unsigned char FoldCase(unsigned char c) {
   return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c;
 }
 
+}  // namespace
+
 bool NameBefore(const TSearchRec& a, const TSearchRec& b) {
   const size_t n = std::min(a.Name.size(), b.Name.size());
   for (size_t i = 0; i < n; ++i) {
@@ -76,6 +78,8 @@ bool IsAppleDoubleEntry(int folderFd, const std::string& name) {
   close(fd);
   return n > 0 && IsAppleDouble(name, head, size_t(n));
 }
+
+namespace {
 
 // Reads `folder` once and describes the entries that `wanted` asks for, in name order.
 // `wanted` is asked first with the name and the type the listing gives (DT_UNKNOWN when the

@@ -47,6 +47,17 @@ enum class EntryDetail { Full, Kind };
 std::vector<TSearchRec> ListFolder(const std::string& folder, const std::string& mask,
                                    EntryDetail detail = EntryDetail::Full);
 
+// The pieces of a listing, for listings made otherwise (on several threads, see
+// story/SharedListing.h) that must give what ListFolder gives:
+// the order of a Windows directory (names compared by their upper-case form, byte by byte);
+bool NameBefore(const TSearchRec& a, const TSearchRec& b);
+// the entry `name` of the open folder `folderFd` described with what `detail` asks, `type`
+// being the one the listing gives; false when it vanished between the listing and its look;
+bool DescribeEntry(int folderFd, const char* name, unsigned char type, EntryDetail detail,
+                   TSearchRec& rec);
+// whether that entry is an AppleDouble companion (only "._" names are opened, without blocking).
+bool IsAppleDoubleEntry(int folderFd, const std::string& name);
+
 // Whether a file is an AppleDouble companion, the metadata a Mac writes beside each file on a
 // disk of another kind or into a zip: its name starts with "._" and its content (`head`, its
 // first `length` bytes) with the bytes 00 05 16 07. Such a file is no story, picture or sound.
